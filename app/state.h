@@ -1,0 +1,36 @@
+#pragma once
+// Process-wide state of the quotation workspace: the current customer, the grand-total
+// accumulator and the user-account lists. One instance lives for the life of the process.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace tarvano {
+
+inline constexpr int kProjectPartSlots = 20;
+
+struct AppState {
+  QString CurrentCustomerName;
+  QString CustomerAddress;
+  QString CustomerPhone;
+  QString CustomerOtherContact;
+  QString CustomerStartDate;
+  QString CustomerEndDate;
+  QString CustomerGrade;
+  QString PriceGrade;
+  std::array<QString, kProjectPartSlots> ProjectParts;  // slot k is ProjectParts[k - 1]
+  int CustomerRow = 0;
+  int CustomerDialogMode = 0;  // 1 new customer, 2 existing customer
+  float GrandTotal = 0;
+  QStringList UserNames;
+  QStringList DefaultUserDigests;
+};
+
+// The one instance.
+AppState& state();
+
+// Back to the start-up values (texts "", numbers 0, 20 empty part slots, empty lists).
+void resetState();
+
+}  // namespace tarvano

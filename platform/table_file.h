@@ -1,0 +1,63 @@
+#pragma once
+// The ".edb" table files and their ".EDT" long-text companions.
+//
+// Header: "WEDB", 00 00 01 00, creation time (double, days since 30 Dec 1899), record
+// count, record prefix length, record length, 84 zero bytes, field count and one 72-byte
+// descriptor per field (name in GBK, type 10 text or 12 memo, offset, width). Records
+// follow the descriptors; a text cell holds GBK bytes padded with zero bytes, a memo cell
+// the number of its block in the companion file.
+//
+// Open tables live in a process-wide store, written through to the operating system at
+// every change, so every holder of one file sees the same rows and reopening is cheap.
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace tarvano::tables {
+
+enum FieldType { kText = 10, kMemo = 12 };
+
+struct Field {
+  QString name;
+  int type = kText;
+  int width = 0;  // bytes; 0 for a memo
+};
+
+class Table;
+using TablePtr = std::shared_ptr<Table>;
+
+// The companion path: the table path with its extension replaced by ".EDT".
+QString memoPathFor(const QString& tablePath);
+
+// Writes a new empty table (and its companion), replacing existing files.
+bool createTable(const QString& path, const std::vector<Field>& fields);
+
+// The open table of that file, or nullptr when the file is missing, truncated or corrupt
+// ("no table"); then one line on stderr names the file and the fault.
+TablePtr openTable(const QString& path);
+
+// Drops the store's copy of a file that was replaced or removed behind its back.
+void forgetFile(const QString& path);
+
+// Forces every table changed since the last call to the disk.
+void syncAll();
+
+class Table {
+ public:
+  virtual ~Table() = default;
+  virtual QString path() const = 0;
+  virtual int rowCount() const = 0;
+  virtual int columnCount() const = 0;
+  virtual const Field& field(int column) const = 0;  // 1-based
+  virtual int columnOf(const QString& name) const = 0;  // 0 when there is none
+  // Out-of-range rows and columns read as "" and write nothing.
+  virtual QString cell(int row, int column) const = 0;
+  virtual bool setCell(int row, int column, const QString& text) = 0;
+  virtual bool appendRow() = 0;
+  virtual bool deleteRow(int row) = 0;
+  virtual void sync() = 0;
+};
+
+}  // namespace tarvano::tables

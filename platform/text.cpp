@@ -1,0 +1,179 @@
+#include "platform/text.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace tarvano::text {
+
+namespace {
+constexpr const char kCodec[] = "GB18030";
+
+// GB18030 lead bytes are 0x81..0xFE; a second byte 0x30..0x39 makes a four-byte sequence.
+int gbkCharLength(QByteArrayView b, qsizetype i) {
+  const auto c = static_cast<unsigned char>(b[i]);
+  if (c < 0x81 || c == 0xFF || i + 1 >= b.size()) return 1;
+  const auto c2 = static_cast<unsigned char>(b[i + 1]);
+  if (c2 >= 0x30 && c2 <= 0x39) return i + 3 < b.size() ? 4 : int(b.size() - i);
+  return 2;
+}
+
+int charBytes(QChar c, QChar next, bool* pair) {
+  *pair = c.isHighSurrogate() && next.isLowSurrogate();
+  if (*pair) return 4;
+  const char16_t u = c.unicode();
+  if (u < 0x80) return 1;
+  // Everything else is two bytes in GBK or four in GB18030; encode to know which.
+  QStringEncoder enc(kCodec);
+  return int(enc.encode(QStringView(&c, 1)).operator QByteArray().size());
+}
+}  // namespace
+
+QByteArray toGbk(const QString& s) {
+  QStringEncoder enc(kCodec);
+  return enc.encode(s);
+}
+
+QString fromGbk(QByteArrayView bytes) {
+  QStringDecoder dec(kCodec);
+  return dec.decode(bytes);
+}
+
+int byteLength(const QString& s) { return int(toGbk(s).size()); }
+
+QString leftBytes(const QString& s, int n) {
+  if (n <= 0) return {};
+  return fromGbk(cutGbk(toGbk(s), n));
+}
+
+QString rightBytes(const QString& s, int n) {
+  if (n <= 0) return {};
+  int total = 0;
+  qsizetype i = s.size();
+  while (i > 0) {
+    qsizetype start = i - 1;
+    if (start > 0 && s[start].isLowSurrogate() && s[start - 1].isHighSurrogate()) --start;
+    bool pair = false;
+    const int w = charBytes(s[start], start + 1 < s.size() ? s[start + 1] : QChar(), &pair);
+    if (total + w > n) break;
+    total += w;
+    i = start;
+  }
+  return s.mid(i);
+}
+
+QString midBytes(const QString& s, int start, int n) {
+  if (start < 1 || n <= 0) return {};
+  const QByteArray b = toGbk(s);
+  // Skip whole characters until the start byte is reached; a character that straddles
+  // the start is left out.
+  qsizetype i = 0;
+  while (i < b.size() && i < start - 1) i += gbkCharLength(b, i);
+  if (i >= b.size()) return {};
+  return fromGbk(cutGbk(QByteArrayView(b).sliced(i), n));
+}
+
+QByteArray cutGbk(QByteArrayView gbk, int n) {
+  if (n <= 0) return {};
+  if (gbk.size() <= n) return gbk.toByteArray();
+  qsizetype i = 0;
+  while (i < gbk.size()) {
+    const int w = gbkCharLength(gbk, i);
+    if (i + w > n) break;
+    i += w;
+  }
+  return gbk.first(i).toByteArray();
+}
+
+QString trimmed(const QString& s) {
+  qsizetype b = 0, e = s.size();
+  auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+  while (b < e && blank(s[b])) ++b;
+  while (e > b && blank(s[e - 1])) --e;
+  return s.mid(b, e - b);
+}
+
+bool equalsIgnoringCase(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace tarvano::text
+
+namespace tarvano::numbers {
+
+double toNumber(const QString& s) {
+  const QByteArray a = s.toLatin1();  // only ASCII can be part of a number
+  const char* p = a.constData();
+  const char* end = p + a.size();
+  while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
+  const char* q = p;
+  if (q < end && (*q == '+' || *q == '-')) ++q;
+  const char* digitsStart = q;
+  while (q < end && *q >= '0' && *q <= '9') ++q;
+  bool any = q > digitsStart;
+  if (q < end && *q == '.') {
+    const char* f = q + 1;
+    while (f < end && *f >= '0' && *f <= '9') ++f;
+    if (f > q + 1 || any) { any = any || f > q + 1; q = f; }
+  }
+  if (!any) return 0;
+  if (q < end && (*q == 'e' || *q == 'E')) {
+    const char* x = q + 1;
+    if (x < end && (*x == '+' || *x == '-')) ++x;
+    const char* xd = x;
+    while (x < end && *x >= '0' && *x <= '9') ++x;
+    if (x > xd) q = x;
+  }
+  const std::string num(p, q);
+  const double v = std::strtod(num.c_str(), nullptr);  // "C" locale: the program never sets another
+  return std::isfinite(v) ? v : 0;
+}
+
+namespace {
+// Turns "d.ddddde±x" into fixed notation without trailing zeros.
+QString fixedFromScientific(const char* sci) {
+  std::string s(sci);
+  bool neg = false;
+  if (!s.empty() && s[0] == '-') { neg = true; s.erase(0, 1); }
+  const auto epos = s.find('e');
+  const int exp = std::atoi(s.c_str() + epos + 1);
+  std::string digits;
+  for (size_t i = 0; i < epos; ++i)
+    if (s[i] != '.') digits += s[i];
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out;
+  const int pointAt = exp + 1;  // digits before the point
+  if (pointAt <= 0) {
+    out = "0." + std::string(size_t(-pointAt), '0') + digits;
+  } else if (size_t(pointAt) >= digits.size()) {
+    out = digits + std::string(size_t(pointAt) - digits.size(), '0');
+  } else {
+    out = digits.substr(0, size_t(pointAt)) + "." + digits.substr(size_t(pointAt));
+  }
+  if (out == "0") neg = false;
+  return QString::fromLatin1((neg ? "-" : "") + out);
+}
+}  // namespace
+
+QString fromDouble(double v) {
+  if (!std::isfinite(v) || v == 0) return QStringLiteral("0");
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", v);
+  return fixedFromScientific(buf);
+}
+
+QString fromFloat(float v) {
+  if (!std::isfinite(v) || v == 0) return QStringLiteral("0");
+  char buf[128];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+QString fromInt(long long v) { return QString::number(v); }
+
+}  // namespace tarvano::numbers

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds and runs the whole test suite (offscreen), then the fuzz smoke runs.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install.sh"
+"$root/scripts/build.sh" -DTARVANO_TESTS=ON
+export QT_QPA_PLATFORM=offscreen
+if [[ $(id -u) -eq 0 ]]; then
+  export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox"
+fi
+ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)" --timeout 300
+"$root/scripts/fuzz.sh"
