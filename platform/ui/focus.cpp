@@ -1,0 +1,129 @@
+#include "platform/ui/focus.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace tarvano::focus {
+
+namespace {
+
+struct Handlers {
+  std::function<void()> lost, got;
+  std::function<void(int)> keyUp, keyDown;
+};
+
+int virtualKey(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return kEnter;
+    case Qt::Key_Down: return kDown;
+    default: return qtKey;
+  }
+}
+
+class Tracker : public QObject {
+ public:
+  static Tracker& instance() {
+    static Tracker* t = [] {
+      auto* tracker = new Tracker;
+      qApp->installEventFilter(tracker);
+      return tracker;
+    }();
+    return *t;
+  }
+
+  QHash<QObject*, Handlers> handlers;
+  QPointer<QWidget> logical;
+  bool settingFocus = false;
+
+  Handlers* find(QObject* o) {
+    auto it = handlers.find(o);
+    return it == handlers.end() ? nullptr : &*it;
+  }
+
+  void watch(QWidget* w) {
+    if (handlers.contains(w)) return;
+    handlers.insert(w, {});
+    connect(w, &QObject::destroyed, this, [this, w] { handlers.remove(w); });
+  }
+
+  // The focus moves from the control the program knows to w: lost, then got.
+  void moveTo(QWidget* w) {
+    QPointer<QWidget> old = logical;
+    logical = w;
+    if (old) {
+      if (Handlers* h = find(old); h && h->lost) {
+        auto lost = h->lost;  // a handler may re-register
+        lost();
+      }
+    }
+    if (Handlers* h = find(w); h && h->got) {
+      auto got = h->got;
+      got();
+    }
+  }
+
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    switch (ev->type()) {
+      case QEvent::FocusIn:
+        if (!settingFocus && obj->isWidgetType()) {
+          auto* w = static_cast<QWidget*>(obj);
+          if (w != logical) moveTo(w);
+        }
+        break;
+      case QEvent::KeyRelease:
+      case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(ev);
+        if (ke->isAutoRepeat() && ev->type() == QEvent::KeyRelease) break;
+        if (Handlers* h = find(obj)) {
+          auto handler = ev->type() == QEvent::KeyRelease ? h->keyUp : h->keyDown;
+          if (handler) handler(virtualKey(ke->key()));
+        }
+        break;
+      }
+      default: break;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void onLost(QWidget* w, std::function<void()> handler) {
+  auto& t = Tracker::instance();
+  t.watch(w);
+  t.handlers[w].lost = std::move(handler);
+}
+
+void onGot(QWidget* w, std::function<void()> handler) {
+  auto& t = Tracker::instance();
+  t.watch(w);
+  t.handlers[w].got = std::move(handler);
+}
+
+void onKeyUp(QWidget* w, std::function<void(int)> handler) {
+  auto& t = Tracker::instance();
+  t.watch(w);
+  t.handlers[w].keyUp = std::move(handler);
+}
+
+void onKeyDown(QWidget* w, std::function<void(int)> handler) {
+  auto& t = Tracker::instance();
+  t.watch(w);
+  t.handlers[w].keyDown = std::move(handler);
+}
+
+void give(QWidget* w) {
+  auto& t = Tracker::instance();
+  if (!w || w == t.logical) return;
+  t.moveTo(w);
+  t.settingFocus = true;
+  w->setFocus(Qt::OtherFocusReason);
+  t.settingFocus = false;
+}
+
+QWidget* current() { return Tracker::instance().logical; }
+
+}  // namespace tarvano::focus

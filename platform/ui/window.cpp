@@ -1,0 +1,75 @@
+#include "platform/ui/window.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QHash>
+#include <QPointer>
+
+namespace tarvano {
+
+namespace {
+QHash<QString, QPointer<Form>>& loaded() {
+  static QHash<QString, QPointer<Form>> windows;
+  return windows;
+}
+}  // namespace
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
+
+void Form::closeEvent(QCloseEvent* event) {
+  if (destroying_) {
+    event->accept();
+    return;
+  }
+  if (!mayClose()) {
+    event->ignore();
+    return;
+  }
+  event->ignore();  // the destroy path hides and deletes the window
+  destroyWindow(this);
+}
+
+void destroyWindow(Form* form) {
+  if (!form || form->destroying_) return;
+  form->destroying_ = true;
+  form->aboutToBeDestroyed();
+  form->hide();
+  form->deleteLater();
+}
+
+Form* loadedWindow(const QString& name) {
+  const auto it = loaded().constFind(name);
+  if (it == loaded().constEnd() || it->isNull() || (*it)->isDestroying()) return nullptr;
+  return it->data();
+}
+
+bool isLoaded(const QString& name) { return loadedWindow(name) != nullptr; }
+
+namespace detail {
+
+Form* loadForm(const QString& name, const std::function<Form*()>& make, bool blocking) {
+  if (Form* existing = loadedWindow(name)) {
+    existing->show();
+    existing->raise();
+    existing->activateWindow();
+    return existing;
+  }
+  Form* form = make();
+  form->setObjectName(name);
+  loaded().insert(name, form);
+  form->created();
+  if (form->isDestroying()) return form;  // the created handler may close it at once
+  if (blocking) form->setWindowModality(Qt::ApplicationModal);
+  form->show();
+  if (blocking) {
+    QEventLoop loop;
+    QPointer<Form> guard(form);
+    QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return form;
+}
+
+}  // namespace detail
+
+}  // namespace tarvano
