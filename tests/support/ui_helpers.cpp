@@ -1,0 +1,67 @@
+#include "tests/support/ui_helpers.h"
+
+#include "platform/process.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/message_box.h"
+
+#include <QAbstractButton>
+#include <QTest>
+#include <QTimer>
+
+namespace tarvano::test {
+
+MessageBoxes::MessageBoxes(std::vector<int> answers) : answers_(std::move(answers)) {
+  setMessageBoxResponder([this](const QString& text, int flags, const QString& title) {
+    shown_.push_back({text, flags, title});
+    const size_t i = std::min(shown_.size() - 1, answers_.size() - 1);
+    return answers_[i];
+  });
+}
+
+MessageBoxes::~MessageBoxes() { setMessageBoxResponder({}); }
+
+ProcessEnds::ProcessEnds() {
+  process::setEndRecorder([this](int code) { codes_.push_back(code); });
+}
+
+ProcessEnds::~ProcessEnds() { process::setEndRecorder({}); }
+
+void pressKey(QWidget* w, int qtKey) {
+  QTest::keyPress(w, Qt::Key(qtKey));
+  QTest::keyRelease(w, Qt::Key(qtKey));
+}
+
+void pressEnter(QWidget* w) { pressKey(w, Qt::Key_Return); }
+
+void typeInto(QWidget* w, const QString& text) {
+  focus::give(w);
+  QTest::keyClicks(w, text);
+}
+
+void click(QWidget* w) {
+  focus::give(w);
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) b->click();
+  else QTest::mouseClick(w, Qt::LeftButton);
+}
+
+void onNextModal(std::function<void(QWidget*)> action) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, action] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      action(modal);
+    }
+  });
+  timer->start();
+}
+
+void settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+}
+
+}  // namespace tarvano::test

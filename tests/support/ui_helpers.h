@@ -1,0 +1,62 @@
+#pragma once
+// Driving windows as a user does: find controls by name, answer message boxes, type and
+// press keys, move the focus, and act on a blocking window once it is up.
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace tarvano::test {
+
+template <class T = QWidget>
+T* control(QWidget* window, const QString& name) {
+  if (window->objectName() == name) return qobject_cast<T*>(window);
+  return window->findChild<T*>(name);
+}
+
+struct MessageRecord {
+  QString text;
+  int flags;
+  QString title;
+};
+
+// Records every message box and answers each with the next of `answers` (then with the last one).
+class MessageBoxes {
+ public:
+  explicit MessageBoxes(std::vector<int> answers = {0});
+  ~MessageBoxes();
+  const std::vector<MessageRecord>& shown() const { return shown_; }
+
+ private:
+  std::vector<int> answers_;
+  std::vector<MessageRecord> shown_;
+};
+
+// Records endProcess instead of ending the test.
+class ProcessEnds {
+ public:
+  ProcessEnds();
+  ~ProcessEnds();
+  const std::vector<int>& codes() const { return codes_; }
+
+ private:
+  std::vector<int> codes_;
+};
+
+// Key press and release of Enter (or another key) on the control, as a user types it.
+void pressKey(QWidget* w, int qtKey);
+void pressEnter(QWidget* w);
+// Types text into a line edit the way a user does (focus, then the characters).
+void typeInto(QWidget* w, const QString& text);
+// A user's click: the control takes the focus, then the click.
+void click(QWidget* w);
+
+// Runs `action` on the next blocking (modal) window once it is up.
+void onNextModal(std::function<void(QWidget*)> action);
+
+// Lets queued events (deferred deletes, posted events) run.
+void settle();
+
+}  // namespace tarvano::test
