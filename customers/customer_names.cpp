@@ -1,0 +1,24 @@
+#include "customers/customer_names.h"
+
+#include "platform/table_binding.h"
+#include "platform/text.h"
+
+namespace tarvano {
+
+bool IsUsableCustomerName(const QString& name) {
+  static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+  for (const QChar c : name) {
+    if (forbidden.contains(c) || c.category() == QChar::Other_Control) return false;
+  }
+  return true;
+}
+
+int FindCustomerRowIgnoringCase(const TableBinding& master, const QString& name) {
+  const int rows = master.rowCount();
+  for (int row = 1; row <= rows; ++row) {
+    if (text::equalsIgnoringCase(master.cell(row, 1), name)) return row;
+  }
+  return 0;
+}
+
+}  // namespace tarvano

@@ -1,0 +1,20 @@
+#pragma once
+// A customer's name is also the file name of its quote files, so it must be a name a file
+// can carry, and no two customers may differ only in letter case (their files would be the
+// same files on a case-blind file system).
+#include <QString>
+
+namespace tarvano {
+
+class TableBinding;
+
+// False when the name holds \ / : * ? " < > | or a control character (tested by character,
+// so the trail bytes of a two-byte character never count). The empty text passes: it names
+// no folder outside "/客户/". Every path built from a customer name passes this test first.
+bool IsUsableCustomerName(const QString& name);
+
+// The first row of the master table whose column 1 equals the name, letter case
+// disregarded and nothing trimmed; 0 when there is none.
+int FindCustomerRowIgnoringCase(const TableBinding& master, const QString& name);
+
+}  // namespace tarvano
