@@ -1,5 +1,7 @@
 #include "customers/customer_names.h"
 
+#include "customers/customer_master.h"
+#include "customers/quote_templates.h"
 #include "platform/table_binding.h"
 #include "platform/text.h"
 
@@ -16,9 +18,13 @@ bool IsUsableCustomerName(const QString& name) {
 int FindCustomerRowIgnoringCase(const TableBinding& master, const QString& name) {
   const int rows = master.rowCount();
   for (int row = 1; row <= rows; ++row) {
-    if (text::equalsIgnoringCase(master.cell(row, 1), name)) return row;
+    if (text::equalsIgnoringCase(master.cell(row, master_column::kName), name)) return row;
   }
   return 0;
+}
+
+QString QuoteTablePathIfUsable(const QString& name) {
+  return IsUsableCustomerName(name) ? QuoteTablePath(name) : QString();
 }
 
 }  // namespace tarvano

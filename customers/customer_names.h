@@ -17,4 +17,9 @@ bool IsUsableCustomerName(const QString& name);
 // disregarded and nothing trimmed; 0 when there is none.
 int FindCustomerRowIgnoringCase(const TableBinding& master, const QString& name);
 
+// The customer's quote-table path when the name passes IsUsableCustomerName, else "" (which
+// opens no table when written into a binding). Callers that copy or delete files test the
+// name themselves and touch nothing when it fails.
+QString QuoteTablePathIfUsable(const QString& name);
+
 }  // namespace tarvano

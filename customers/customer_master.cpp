@@ -1,0 +1,32 @@
+#include "customers/customer_master.h"
+
+#include "platform/files.h"
+#include "platform/table_binding.h"
+
+namespace tarvano {
+
+QString CustomerMasterTablePath() {
+  return files::runDirectory() + QStringLiteral("/系统数据库/客户基本信息.edb");
+}
+
+QString ProjectPartTablePath() { return files::runDirectory() + QStringLiteral("/系统数据库/工程部位.edb"); }
+
+QString DefaultCustomerGrade() { return QStringLiteral("中高级"); }
+
+CustomerFields ReadCustomerFields(const TableBinding& master, int row) {
+  using namespace master_column;
+  return {master.cell(row, kName),      master.cell(row, kAddress),   master.cell(row, kPhone),
+          master.cell(row, kOtherContact), master.cell(row, kStartDate), master.cell(row, kEndDate)};
+}
+
+void WriteCustomerFields(TableBinding& master, int row, const CustomerFields& fields) {
+  using namespace master_column;
+  master.setCell(row, kName, fields.name);
+  master.setCell(row, kAddress, fields.address);
+  master.setCell(row, kPhone, fields.phone);
+  master.setCell(row, kOtherContact, fields.otherContact);
+  master.setCell(row, kStartDate, fields.startDate);
+  master.setCell(row, kEndDate, fields.endDate);
+}
+
+}  // namespace tarvano

@@ -1,0 +1,45 @@
+#pragma once
+// The customer master table ("/系统数据库/客户基本信息.edb"): one row per customer, its
+// cells reached by column number. Column 1 is the key and the quote files' name; from
+// column 8 on each column holds one project-part name, as many as the table has columns.
+#include <QString>
+
+namespace tarvano {
+
+class TableBinding;
+
+namespace master_column {
+inline constexpr int kName = 1;
+inline constexpr int kAddress = 2;
+inline constexpr int kPhone = 3;
+inline constexpr int kOtherContact = 4;
+inline constexpr int kStartDate = 5;
+inline constexpr int kEndDate = 6;
+inline constexpr int kGrade = 7;
+inline constexpr int kFirstPart = 8;
+}  // namespace master_column
+
+// Run directory + "/系统数据库/客户基本信息.edb".
+QString CustomerMasterTablePath();
+
+// Run directory + "/系统数据库/工程部位.edb"; column 2 holds the part names.
+QString ProjectPartTablePath();
+inline constexpr int kProjectPartNameColumn = 2;
+
+// A new customer's grade.
+QString DefaultCustomerGrade();
+
+// The six texts every customer dialog edits: master columns 1 to 6 in this order.
+struct CustomerFields {
+  QString name;
+  QString address;
+  QString phone;
+  QString otherContact;
+  QString startDate;
+  QString endDate;
+};
+
+CustomerFields ReadCustomerFields(const TableBinding& master, int row);
+void WriteCustomerFields(TableBinding& master, int row, const CustomerFields& fields);
+
+}  // namespace tarvano
