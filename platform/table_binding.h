@@ -14,12 +14,22 @@
 
 namespace tarvano {
 
-// What a bound control offers the binding; adapters wrap the widgets.
+class TableBinding;
+
+// What a bound control offers the binding; adapters wrap the widgets. A box leaves its
+// binding when it is destroyed, whichever of the two goes first.
 class BoundBox {
  public:
-  virtual ~BoundBox() = default;
+  BoundBox() = default;
+  BoundBox(const BoundBox&) {}  // a copy is bound to nothing
+  BoundBox& operator=(const BoundBox&) { return *this; }
+  virtual ~BoundBox();
   virtual QString boxText() const = 0;
   virtual void showText(const QString& text) = 0;
+
+ private:
+  friend class TableBinding;
+  TableBinding* binding_ = nullptr;
 };
 
 class TableBinding {
@@ -45,6 +55,9 @@ class TableBinding {
   void insertRows(int position, int count);  // only an append: position = rowCount() + 1, count 1
   bool deleteRows(int position, int count);  // only count 1
 
+  // Moves may stop one place before the first row or after the last (0 or rowCount() + 1):
+  // no row is current there, the boxes show "" and nothing is stored.
+
   void first();
   void last();
   void goTo(int row);
@@ -63,6 +76,8 @@ class TableBinding {
     QString column;
     QString shown;
   };
+  bool isRow(int row) const { return row >= 1 && row <= rowCount(); }
+  int columnFor(const Binding& b) const;
   void storeChangedBoxes();
   void showCurrentRow();
   void changeRow(int row);

@@ -34,6 +34,11 @@ QString memoPathFor(const QString& tablePath);
 // Writes a new empty table (and its companion), replacing existing files.
 bool createTable(const QString& path, const std::vector<Field>& fields);
 
+// The bytes of a new empty table and of its companion, with the given creation time
+// (days since 30 December 1899). Fields are laid out one after another.
+QByteArray tableImage(const std::vector<Field>& fields, double creation);
+QByteArray memoImage(double creation);
+
 // The open table of that file, or nullptr when the file is missing, truncated or corrupt
 // ("no table"); then one line on stderr names the file and the fault.
 TablePtr openTable(const QString& path);

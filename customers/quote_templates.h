@@ -1,0 +1,24 @@
+#pragma once
+// A customer's quote table: created empty from two fixed byte images, the same for every
+// customer (even the creation time in their headers).
+#include <QByteArray>
+#include <QString>
+
+namespace tarvano {
+
+// The ".edb" image: 27 columns (项目名称, 项目类别, 计量单位, 单价, 合计, 说明 as a memo,
+// part1 … part21), no rows; 2,060 bytes.
+const QByteArray& QuoteTableTemplate();
+
+// The ".EDT" companion image: its header only; 512 bytes.
+const QByteArray& MemoFileTemplate();
+
+// The one place that builds a customer's quote-table path: run directory + "/客户/" +
+// name + ".edb".
+QString QuoteTablePath(const QString& customerName);
+
+// Writes both images for the customer, creating or replacing the two files. The folder is
+// never created: when it is missing nothing is written and the result is false.
+bool CreateQuoteTable(const QString& customerName);
+
+}  // namespace tarvano

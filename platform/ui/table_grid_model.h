@@ -1,0 +1,42 @@
+#pragma once
+// A grid over a TableBinding: every row of the table, the column names as headers, cells
+// edited in place. Attached to a view, the view's current row follows the binding's and a
+// row the user picks becomes the binding's current row.
+#include "platform/table_binding.h"
+
+#include <QAbstractTableModel>
+
+class QTableView;
+
+namespace tarvano {
+
+class TableGridModel final : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  // Takes the binding's change listener. The binding must outlive the model's use.
+  explicit TableGridModel(TableBinding* binding, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+  void attach(QTableView* view);
+
+ Q_SIGNALS:
+  void currentRowChanged(int row);  // 1-based; 0 or rowCount() + 1 when no row is current
+
+ private:
+  void bindingChanged();
+
+  TableBinding* binding_;
+  int rows_ = 0;
+  int columns_ = 0;
+  int current_ = -1;
+  QString file_;
+  bool following_ = false;  // the view is being moved to the binding's row
+};
+
+}  // namespace tarvano
