@@ -1,0 +1,342 @@
+#include "customers/ui/customer_dialog.h"
+
+#include "app/state.h"
+#include "app/ui/main_window.h"
+#include "app/ui/quote_editing.h"
+#include "customers/customer_names.h"
+#include "customers/project_parts.h"
+#include "customers/quote_templates.h"
+#include "platform/files.h"
+#include "platform/table_file.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/list_box.h"
+#include "platform/ui/message_box.h"
+#include "sheets/ui/compute_all.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tarvano {
+
+namespace {
+
+constexpr int kNewCustomer = 1;
+constexpr int kExistingCustomer = 2;
+
+QString placeholderName() { return QStringLiteral("新客户"); }
+
+template <class W, class... Args>
+W* make(QWidget* parent, const char* name, QRect geometry, Args&&... args) {
+  auto* w = new W(std::forward<Args>(args)..., parent);
+  w->setObjectName(QString::fromUtf8(name));
+  w->setGeometry(geometry);
+  return w;
+}
+
+QStringList entriesOf(const QListWidget* list) {
+  QStringList entries;
+  for (int i = 0; i < list->count(); ++i) entries.push_back(list->item(i)->text());
+  return entries;
+}
+
+// The text a picked date leaves in its edit box.
+QString dateText(QDate date) { return date.toString(Qt::ISODate); }
+
+}  // namespace
+
+void ShowUnusableCustomerName() {
+  messageBox(QStringLiteral("客户姓名不能包含 \\ / : * ? \" < > | 等字符！"), kMbExclamation, QStringLiteral("警告！"));
+}
+
+void ShowDuplicateCustomerName() {
+  messageBox(QStringLiteral("有重复文件名，请另输入新用户名！"), kMbRetryCancelExclamation, QStringLiteral("警告！"));
+}
+
+void ShowPartBox(QLabel* label, QWidget* box) {
+  const bool named = !label->text().isEmpty();
+  label->setVisible(named);
+  box->setVisible(named);
+}
+
+CustomerDialog::CustomerDialog(QWidget* parent) : Form(parent) {
+  setWindowTitle(QStringLiteral("客户信息"));
+  buildControls();
+  wireHandlers();
+}
+
+CustomerDialog::~CustomerDialog() = default;
+
+void CustomerDialog::buildControls() {
+  resize(470, 520);
+
+  baseGroup = make<QGroupBox>(this, "分组框1", {10, 8, 450, 190}, QStringLiteral("客户基本信息"));
+  const auto row = [this](const char* labelName, const QString& caption, const char* boxName, int y, int width) {
+    make<QLabel>(baseGroup, labelName, {12, y, 96, 24}, caption);
+    return make<QLineEdit>(baseGroup, boxName, {110, y, width, 24});
+  };
+  nameBox = row("标签1", QStringLiteral("客户姓名："), "客户姓名编辑框", 24, 320);
+  nameBox->setText(placeholderName());
+  addressBox = row("标签2", QStringLiteral("工 程 地 址 ："), "工程地址编辑框", 52, 320);
+  phoneBox = row("标签3", QStringLiteral("联系电话："), "联系电话编辑框", 80, 320);
+  otherContactBox = row("标签4", QStringLiteral("其它联系方式："), "其它联系方式编辑框", 108, 320);
+  startDateBox = row("标签5", QStringLiteral("开工日期："), "开工日期编辑框", 136, 200);
+  endDateBox = row("标签6", QStringLiteral("竣工日期："), "竣工日期编辑框", 164, 200);
+  const auto picker = [this](const char* name, int y) {
+    auto* p = make<QDateEdit>(baseGroup, name, {316, y, 114, 24}, QDate::currentDate());
+    p->setCalendarPopup(true);
+    p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return p;
+  };
+  startDatePicker = picker("日期框1", 136);
+  endDatePicker = picker("日期框2", 164);
+
+  partGroup = make<QGroupBox>(this, "分组框2", {10, 204, 450, 266}, QStringLiteral("工程部位"));
+  partNameBox = make<QLineEdit>(partGroup, "工程部位编辑框", {12, 24, 180, 24});
+  partList = make<QListWidget>(partGroup, "工程部位列表框", {12, 54, 180, 200});
+  chosenPartList = make<QListWidget>(partGroup, "已选工程部位列表框", {288, 24, 150, 230});
+  addPartButton = make<QPushButton>(partGroup, "按钮4", {200, 90, 80, 28}, QStringLiteral("添加&A"));
+  removePartButton = make<QPushButton>(partGroup, "按钮5", {200, 130, 80, 28}, QStringLiteral("移除&R"));
+
+  okButton = make<QPushButton>(this, "按钮2", {60, 480, 100, 30}, QStringLiteral("确定"));
+  cancelButton = make<QPushButton>(this, "按钮3", {185, 480, 100, 30}, QStringLiteral("取消"));
+  deleteButton = make<QPushButton>(this, "删除用户按钮", {310, 480, 100, 30}, QStringLiteral("删除用户"));
+}
+
+void CustomerDialog::wireHandlers() {
+  connect(okButton, &QPushButton::clicked, this, [this] { SaveCustomer(); });
+  connect(cancelButton, &QPushButton::clicked, this, [this] {
+    CloseCurrentCustomer();
+    destroyWindow(this);
+  });
+  connect(deleteButton, &QPushButton::clicked, this, [this] { DeleteShownCustomer(); });
+  connect(addPartButton, &QPushButton::clicked, this, [this] { AddProjectPart(); });
+  connect(removePartButton, &QPushButton::clicked, this, [this] { RemoveChosenPart(); });
+  connect(partList, &QListWidget::itemSelectionChanged, this, [this] {
+    const int i = list_box::selectedIndex(partList);
+    if (i >= 0) partNameBox->setText(partList->item(i)->text());
+  });
+  connect(partList, &QListWidget::itemDoubleClicked, this, [this] { AddProjectPart(); });
+
+  // A date picked in the pop-up (also the one already shown) or stepped in the field.
+  const auto wirePicker = [this](QDateEdit* picker, QLineEdit* box) {
+    const auto pick = [box](QDate date) { box->setText(dateText(date)); };
+    connect(picker, &QDateEdit::dateChanged, this, pick);
+    connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, pick);
+    connect(picker->calendarWidget(), &QCalendarWidget::activated, this, pick);
+  };
+  wirePicker(startDatePicker, startDateBox);
+  wirePicker(endDatePicker, endDateBox);
+
+  // The placeholder goes on a mouse press only; a box reached by the keyboard keeps it.
+  nameBox->installEventFilter(this);
+
+  // Enter in the name box and on every other control reaches the window as an unhandled key
+  // release, so the window-level handler serves them all. The chosen-parts list acts on the
+  // press; its release must then not save a second time (after a refused save the dialog is
+  // still there to receive it).
+  focus::onKeyDown(chosenPartList, [this](int key) {
+    if (key != focus::kEnter) return;
+    enterTaken_ = true;
+    SaveCustomer();
+  });
+  focus::onKeyDown(this, [this](int key) {
+    if (key != focus::kEnter) return;
+    enterArmed_ = !enterTaken_;
+    enterTaken_ = false;
+  });
+  focus::onKeyUp(this, [this](int key) {
+    if (key != focus::kEnter) return;
+    const bool armed = enterArmed_;
+    enterArmed_ = enterTaken_ = false;
+    if (armed) SaveCustomer();
+  });
+}
+
+bool CustomerDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == nameBox && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && nameBox->text() == placeholderName()) {
+    nameBox->clear();
+  }
+  return Form::eventFilter(watched, event);
+}
+
+void CustomerDialog::created() { LoadCustomerDialog(); }
+
+void CustomerDialog::aboutToBeDestroyed() { StoreCustomerFields(); }
+
+CustomerFields CustomerDialog::shownFields() const {
+  return {nameBox->text(),         addressBox->text(),   phoneBox->text(),
+          otherContactBox->text(), startDateBox->text(), endDateBox->text()};
+}
+
+void CustomerDialog::showFields(const CustomerFields& fields) {
+  nameBox->setText(fields.name);
+  addressBox->setText(fields.address);
+  phoneBox->setText(fields.phone);
+  otherContactBox->setText(fields.otherContact);
+  startDateBox->setText(fields.startDate);
+  endDateBox->setText(fields.endDate);
+}
+
+QStringList CustomerDialog::chosenParts() const { return entriesOf(chosenPartList); }
+
+void CustomerDialog::LoadCustomerDialog() {
+  AppState& s = state();
+  // Run again after a deletion: the lists are filled afresh, not twice.
+  list_box::clear(partList);
+  list_box::clear(chosenPartList);
+
+  binding_.setFile(ProjectPartTablePath());
+  for (int r = 1; r <= binding_.rowCount(); ++r) partList->addItem(binding_.cell(r, kProjectPartNameColumn));
+  binding_.setFile(QString());
+
+  // A new customer owns no row and no files yet: nothing for the delete button to take.
+  deleteButton->setEnabled(s.CustomerDialogMode != kNewCustomer);
+
+  if (s.CustomerDialogMode == kNewCustomer) nameBox->setEnabled(true);
+  if (s.CustomerDialogMode == kExistingCustomer && !s.CurrentCustomerName.isEmpty()) {
+    nameBox->setEnabled(false);
+    binding_.setFile(CustomerMasterTablePath());
+    showFields(ReadCustomerFields(binding_, s.CustomerRow));
+    s.CustomerGrade = binding_.cell(s.CustomerRow, master_column::kGrade);
+    for (const QString& part : ReadPartColumns(binding_, s.CustomerRow)) {
+      if (!part.isEmpty()) chosenPartList->addItem(part);
+    }
+    showsStoredCustomer_ = true;
+  }
+  TrimPartList();
+}
+
+void CustomerDialog::SaveCustomer() {
+  AppState& s = state();
+  MainWindow* const w = mainWindow();
+  if (w) {
+    w->cover->lower();
+    w->cover->setPixmap(QPixmap());
+  }
+  const CustomerFields fields = shownFields();
+  s.CurrentCustomerName = fields.name;
+  s.CustomerAddress = fields.address;
+  s.CustomerPhone = fields.phone;
+  s.CustomerOtherContact = fields.otherContact;
+  s.CustomerStartDate = fields.startDate;
+  s.CustomerEndDate = fields.endDate;
+
+  if (s.CustomerDialogMode == kNewCustomer) {
+    if (!IsUsableCustomerName(fields.name)) {
+      ShowUnusableCustomerName();
+      return;
+    }
+    binding_.setFile(QString());
+    binding_.setFile(CustomerMasterTablePath());
+    // Names that differ only in letter case would share their quote files.
+    if (FindCustomerRowIgnoringCase(binding_, fields.name) != 0) {
+      ShowDuplicateCustomerName();
+      return;
+    }
+    binding_.insertRows(binding_.rowCount() + 1, 1);
+    const int row = binding_.rowCount();
+    s.CustomerRow = row;
+    showsStoredCustomer_ = true;
+    WriteCustomerFields(binding_, row, fields);
+    WritePartColumns(binding_, row, chosenParts());
+    s.CustomerGrade = DefaultCustomerGrade();
+    binding_.setCell(row, master_column::kGrade, s.CustomerGrade);
+    CreateQuoteTable(s.CurrentCustomerName);
+    ApplyProjectParts();
+    const QStringList parts = chosenParts();
+    for (int k = 0; k < kPrintedProjectParts; ++k) s.ProjectParts[size_t(k)] = parts.value(k);
+  } else if (s.CustomerDialogMode == kExistingCustomer) {
+    binding_.goTo(s.CustomerRow);
+    ApplyProjectParts();
+    const auto printed = PrintedPartsOfRow(binding_, s.CustomerRow);
+    std::copy(printed.begin(), printed.end(), s.ProjectParts.begin());
+  }
+
+  s.PriceGrade = s.CustomerGrade;
+  if (!w) {
+    destroyWindow(this);
+    return;
+  }
+  list_box::clear(w->itemList);
+  w->binding().setFile(QuoteTablePathIfUsable(s.CurrentCustomerName));
+  for (int r = 1; r <= w->binding().rowCount(); ++r) w->itemList->addItem(w->binding().cell(r, 1));
+  w->binding().last();
+  destroyWindow(this);  // StoreCustomerFields runs here, before the totals
+  ComputeAllAndWriteSheets();
+  if (w->itemList->count() > 0 && !w->itemList->item(0)->text().isEmpty()) {
+    RecalcCurrentItem();
+    list_box::select(w->itemList, 0);
+  }
+  tables::syncAll();
+}
+
+void CustomerDialog::StoreCustomerFields() {
+  AppState& s = state();
+  if (showsStoredCustomer_) WriteCustomerFields(binding_, s.CustomerRow, shownFields());
+  MainWindow* const w = mainWindow();
+  if (w) {
+    const std::array<QString, 3> grades = {QStringLiteral("中级"), DefaultCustomerGrade(), QStringLiteral("高级")};
+    for (size_t i = 0; i < grades.size(); ++i) {
+      if (s.CustomerGrade == grades[i]) w->gradeBoxes[i]->setChecked(true);
+    }
+  }
+  binding_.setFile(QString());
+  if (w) w->binding().setFile(QuoteTablePathIfUsable(s.CurrentCustomerName));
+  tables::syncAll();
+}
+
+void CustomerDialog::DeleteShownCustomer() {
+  const QString question = QStringLiteral("是否要删除用户？");
+  if (messageBox(question, kMbOkCancelInformation, question) != kAnswerOk) return;
+  AppState& s = state();
+  if (s.CustomerDialogMode == kExistingCustomer) {
+    // The files go by the name of the row that goes, which the dialog shows: the name taken
+    // from 客户窗口's find box may have been edited to name another customer.
+    const QString name = binding_.cell(s.CustomerRow, master_column::kName);
+    if (binding_.deleteRows(s.CustomerRow, 1) && IsUsableCustomerName(name)) {
+      const QString table = QuoteTablePath(name);
+      files::removeFile(table);
+      files::removeFile(tables::memoPathFor(table));
+    }
+  }
+  binding_.setFile(QString());
+  LoadCustomerDialog();
+  list_box::clear(chosenPartList);
+  destroyWindow(this);
+  CloseCurrentCustomer();
+}
+
+void CustomerDialog::AddProjectPart() {
+  chosenPartList->addItem(NumberedPartName(chosenParts(), partNameBox->text()));
+}
+
+void CustomerDialog::RemoveChosenPart() { list_box::removeAt(chosenPartList, list_box::selectedIndex(chosenPartList)); }
+
+void CustomerDialog::TrimPartList() {
+  QStringList parts = chosenParts();
+  CutAtFirstBlankPart(parts);
+  while (chosenPartList->count() > parts.size()) list_box::removeAt(chosenPartList, chosenPartList->count() - 1);
+}
+
+void CustomerDialog::ApplyProjectParts() {
+  AppState& s = state();
+  binding_.setFile(CustomerMasterTablePath());
+  binding_.goTo(s.CustomerRow);
+  const QStringList parts = chosenParts();
+  WritePartColumns(binding_, s.CustomerRow, parts);
+  MainWindow* const w = mainWindow();
+  if (!w) return;
+  for (int k = 1; k <= kPartBoxes; ++k) w->partLabel(k)->setText(parts.value(k - 1));
+  for (int k = 1; k <= kPartBoxes; ++k) ShowPartBox(w->partLabel(k), w->partBox(k));
+}
+
+}  // namespace tarvano
