@@ -24,7 +24,8 @@ void TableBinding::setFile(const QString& path) {
   file_ = path;
   if (!path.isEmpty()) table_ = tables::openTable(path);
   current_ = rowCount() > 0 ? 1 : 0;
-  showCurrentRow();
+  // Closing leaves the boxes showing what they showed; only an opened table refills them.
+  if (table_) showCurrentRow();
   notify();
 }
 
