@@ -1,0 +1,64 @@
+#include "accounts/users_file.h"
+
+#include "accounts/profile.h"
+#include "accounts/settings.h"
+#include "app/state.h"
+#include "platform/files.h"
+
+namespace tarvano {
+
+namespace {
+const QString kPasswordKey = QStringLiteral("口令");
+const QString kAdministrator = QStringLiteral("超级管理员");
+const QString kNotAUser = QStringLiteral("分类信息");
+
+// The process-wide path; the profile routines leave their normalised form in it.
+QString& usersFilePath() {
+  static QString path;
+  return path;
+}
+}  // namespace
+
+QString UsersFilePath() { return usersFilePath(); }
+
+bool PrepareUsersFolder() {
+  usersFilePath() = SingleSeparators(files::runDirectory() + QStringLiteral("\\system.dat"));
+  const QString& path = usersFilePath();
+  qsizetype last = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+  const QString folder = path.left(std::max<qsizetype>(last, 0));
+  return folder.isEmpty() || EnsureDirectory(folder);
+}
+
+void LoadUsersOrWriteAdministrator() {
+  if (LoadUserNames() != 0) return;
+  state().UserNames = QStringList{kAdministrator};
+  state().DefaultUserDigests = QStringList{InitialAdminDigest()};
+  SaveUsers(state().UserNames, state().DefaultUserDigests);
+}
+
+QString ReadUserPassword(const QString& name) {
+  return ReadProfileKey(usersFilePath(), UsersFilePassPhrase(), name, kPasswordKey);
+}
+
+int LoadUserNames() {
+  QStringList& names = state().UserNames;
+  names.clear();
+  ListProfileSections(usersFilePath(), UsersFilePassPhrase(), names);
+  names.removeOne(kNotAUser);
+  return int(names.size());
+}
+
+void SaveUsers(const QStringList& names, const QStringList& digests) {
+  for (qsizetype i = 0; i < names.size(); ++i)
+    WriteUserPassword(names[i], i < digests.size() ? digests[i] : QString());
+}
+
+bool DeleteUser(const QString& name) {
+  return DeleteProfileSection(usersFilePath(), UsersFilePassPhrase(), name);
+}
+
+bool WriteUserPassword(const QString& name, const QString& digest) {
+  return WriteProfileKey(usersFilePath(), UsersFilePassPhrase(), name, kPasswordKey, digest);
+}
+
+}  // namespace tarvano
