@@ -1,0 +1,218 @@
+#include "app/ui/main_window.h"
+
+#include "app/ui/quote_editing.h"
+#include "platform/files.h"
+#include "platform/ui/bound_line_edit.h"
+#include "platform/ui/browser_view.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/screen.h"
+#include "sheets/ui/compute_all.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace tarvano {
+
+namespace {
+
+QPointer<MainWindow>& theMainWindow() {
+  static QPointer<MainWindow> w;
+  return w;
+}
+
+// The part labels do not follow the box numbers from row 5 on.
+constexpr std::array<int, kPartBoxes> kPartLabelNumbers = {8,  9,  10, 11, 12, 13, 14, 15, 16, 18,
+                                                           19, 17, 22, 20, 23, 21, 26, 27, 25, 24};
+
+template <class W, class... Args>
+W* make(QWidget* parent, const char* name, Args&&... args) {
+  auto* w = new W(std::forward<Args>(args)..., parent);
+  w->setObjectName(QString::fromUtf8(name));
+  return w;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QRect geometry) {
+  auto* l = new QLabel(caption, parent);
+  l->setObjectName(name);
+  l->setGeometry(geometry);
+  return l;
+}
+
+QLineEdit* makeBox(QWidget* parent, const char* name, QRect geometry, bool displayOnly) {
+  auto* e = make<QLineEdit>(parent, name);
+  e->setGeometry(geometry);
+  e->setDisabled(displayOnly);
+  return e;
+}
+
+}  // namespace
+
+MainWindow* mainWindow() {
+  MainWindow* w = theMainWindow();
+  return w && !w->isDestroying() ? w : nullptr;
+}
+
+MainWindow::MainWindow(QWidget* parent) : Form(parent) {
+  setWindowTitle(QStringLiteral("TarvanoV2.0"));
+  buildControls();
+  wireHandlers();
+  theMainWindow() = this;
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildControls() {
+  menuBar = make<QMenuBar>(this, "菜单栏");
+  fileMenu = menuBar->addMenu(QStringLiteral("文件(&F)"));
+  newCustomerAction = fileMenu->addAction(QStringLiteral("新建        "));
+  openCustomerAction = fileMenu->addAction(QStringLiteral("打开        "));
+  // Every control below lives in the work area under the menu bar; their positions count from there.
+  workArea = new QWidget(this);
+  workArea->setObjectName(QStringLiteral("工作区"));
+  QWidget* const area = workArea;
+
+  // Room for the toolbar at the top and the status bar at the bottom; their buttons and
+  // panes are filled in with the menus.
+  toolBar = make<QToolBar>(area, "工具条1");
+  toolBar->setGeometry(0, 0, 1024, 30);
+  statusBar = make<QStatusBar>(area, "状态条1");
+
+  // Left: grades, then the item list.
+  gradeGroup = make<QGroupBox>(area, "分组框1", QStringLiteral("装修级别"));
+  gradeGroup->setGeometry(6, 36, 224, 52);
+  const std::array<const char*, 3> gradeNames = {"单选框1", "单选框2", "单选框3"};
+  const std::array<QString, 3> gradeCaptions = {QStringLiteral("中级"), QStringLiteral("中高级"),
+                                                QStringLiteral("高级")};
+  for (size_t i = 0; i < 3; ++i) {
+    gradeBoxes[i] = make<QRadioButton>(gradeGroup, gradeNames[i], gradeCaptions[i]);
+    gradeBoxes[i]->setGeometry(10 + int(i) * 70, 22, 68, 22);
+  }
+  itemGroup = make<QGroupBox>(area, "分组框2", QStringLiteral("已添加的工程项目"));
+  itemGroup->setGeometry(6, 94, 224, 400);
+  itemList = make<QListWidget>(itemGroup, "已添加的工程项目列表框");
+  itemList->setGeometry(8, 22, 208, 355);
+  itemList->setSelectionMode(QAbstractItemView::SingleSelection);
+
+  // Right: the current item, the totals, the part boxes.
+  const int x = 240;
+  makeLabel(area, QStringLiteral("标签1"), QStringLiteral("项目类别："), {x, 40, 72, 24});
+  categoryBox = makeBox(area, "项目类别编辑框", {x + 74, 40, 200, 24}, true);
+  addItemButton = make<QPushButton>(area, "添加项目按钮", QStringLiteral("添加项目"));
+  addItemButton->setGeometry(x + 284, 38, 100, 28);
+  addSupplementButton = make<QPushButton>(area, "添加补充项目按钮", QStringLiteral("添加补充项目"));
+  addSupplementButton->setGeometry(x + 392, 38, 124, 28);
+
+  makeLabel(area, QStringLiteral("标签2"), QStringLiteral("项目名称："), {x, 72, 72, 24});
+  nameBox = makeBox(area, "项目名称编辑框", {x + 74, 72, 442, 24}, true);
+
+  makeLabel(area, QStringLiteral("标签3"), QStringLiteral("计量单位： "), {x, 104, 72, 24});
+  unitBox = makeBox(area, "计量单位编辑框", {x + 74, 104, 80, 24}, true);
+  makeLabel(area, QStringLiteral("标签4"), QStringLiteral("单价(元)："), {x + 166, 104, 72, 24});
+  priceBox = makeBox(area, "单价编辑框", {x + 240, 104, 100, 24}, true);
+  makeLabel(area, QStringLiteral("标签5"), QStringLiteral("总数量："), {x + 352, 104, 60, 24});
+  totalQuantityBox = makeBox(area, "总数量编辑框", {x + 414, 104, 102, 24}, true);
+
+  makeLabel(area, QStringLiteral("标签6"), QStringLiteral("小计金额："), {x, 136, 72, 24});
+  subtotalBox = makeBox(area, "小计金额编辑框", {x + 74, 136, 120, 24}, true);
+  makeLabel(area, QStringLiteral("标签7"), QStringLiteral("合计金额："), {x + 206, 136, 72, 24});
+  grandTotalBox = makeBox(area, "合计金额编辑框", {x + 280, 136, 130, 24}, true);
+  computeAllButton = make<QPushButton>(area, "全部计算按钮", QStringLiteral("全部计算"));
+  computeAllButton->setGeometry(x + 422, 134, 94, 28);
+
+  partGroup = make<QGroupBox>(area, "分组框3", QStringLiteral("工程部位"));
+  partGroup->setGeometry(x, 168, 516, 330);
+  // Only digits, a sign and a decimal point can be typed into a quantity.
+  auto* quantity = new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(-?\d*\.?\d*)")), this);
+  for (int k = 1; k <= kPartBoxes; ++k) {
+    const int row = (k - 1) / 2, left = (k - 1) % 2 == 0 ? 10 : 262;
+    const int y = 24 + row * 30;
+    auto* label = makeLabel(partGroup, QStringLiteral("标签%1").arg(kPartLabelNumbers[size_t(k - 1)]), {},
+                            {left, y, 88, 24});
+    auto* box = new QLineEdit(partGroup);
+    box->setObjectName(QStringLiteral("辑框%1").arg(k));
+    box->setGeometry(left + 90, y, 150, 24);
+    box->setValidator(quantity);
+    label->hide();
+    box->hide();
+    partLabels_[size_t(k - 1)] = label;
+    partBoxes_[size_t(k - 1)] = box;
+  }
+  deleteButton = make<QPushButton>(area, "按钮4", QStringLiteral("删除"));
+  deleteButton->setGeometry(x + 140, 504, 90, 28);
+  exitButton = make<QPushButton>(area, "按钮7", QStringLiteral("退出"));
+  exitButton->setGeometry(x + 290, 504, 90, 28);
+
+  cover = make<QLabel>(area, "图片框1");
+  cover->setScaledContents(true);
+
+  quoteSheetView = make<BrowserView>(area, "超文本浏览框1");
+  quoteSheetView->hide();
+  detailSheetView = make<BrowserView>(area, "超文本浏览框2");
+  detailSheetView->hide();
+
+  // The item boxes and the part boxes follow the binding's current row.
+  auto bindBox = [this](QLineEdit* box, const QString& column) {
+    boundBoxes_.push_back(std::make_unique<BoundLineEdit>(box));
+    binding_.bind(boundBoxes_.back().get(), column);
+  };
+  bindBox(categoryBox, QStringLiteral("项目类别"));
+  bindBox(nameBox, QStringLiteral("项目名称"));
+  bindBox(unitBox, QStringLiteral("计量单位"));
+  bindBox(priceBox, QStringLiteral("单价"));
+  bindBox(subtotalBox, QStringLiteral("合计"));
+  for (int k = 1; k <= kPartBoxes; ++k) bindBox(partBox(k), QStringLiteral("part%1").arg(k));
+}
+
+void MainWindow::wireHandlers() {
+  for (int k = 1; k <= kPartBoxes; ++k) {
+    focus::onLost(partBox(k), [] { RecalcCurrentItem(); });
+    focus::onKeyUp(partBox(k), [](int key) {
+      if (key == focus::kEnter) ComputeAllAndWriteSheets();
+    });
+  }
+  connect(itemList, &QListWidget::itemSelectionChanged, this, [] { ItemListSelectionChanged(); });
+  focus::onGot(itemList, [] { ItemListGotFocus(); });
+  focus::onKeyUp(itemList, [](int key) {
+    if (key == focus::kEnter) ComputeAllAndWriteSheets();
+  });
+  connect(computeAllButton, &QPushButton::clicked, this, [] { ComputeAllAndWriteSheets(); });
+  focus::onKeyUp(computeAllButton, [](int key) {
+    if (key == focus::kEnter) ComputeAllAndWriteSheets();
+  });
+  connect(deleteButton, &QPushButton::clicked, this, [] { DeleteSelectedItem(); });
+  connect(exitButton, &QPushButton::clicked, this, [] { CloseCurrentCustomer(); });
+}
+
+void MainWindow::created() {
+  const QSize screenSize = screen::size();
+  move(0, 0);
+  resize(screenSize.width(), screenSize.height() - 30);
+  const int menuHeight = menuBar->sizeHint().height();
+  menuBar->setGeometry(0, 0, width(), menuHeight);
+  workArea->setGeometry(0, menuHeight, width(), height() - menuHeight);
+  // The themed visual style needs nothing on this platform.
+  cover->raise();
+  cover->setGeometry(1, 33, width() - 3, height() - 100);
+  ShowCoverPicture();
+  itemGroup->resize(itemGroup->width(), screenSize.height() - 270);
+  itemList->resize(itemList->width(), itemGroup->height() - 45);
+  toolBar->resize(width(), toolBar->height());
+  statusBar->setGeometry(0, workArea->height() - 22, workArea->width(), 22);
+}
+
+void MainWindow::aboutToBeDestroyed() {
+  // Quantities typed last must not be lost when the program ends.
+  binding_.setFile(QString());
+}
+
+}  // namespace tarvano

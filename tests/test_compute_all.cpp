@@ -1,0 +1,145 @@
+// Compute-all in 主窗口, driven as a user: the total, the stored edits and the view after it.
+#include "app/state.h"
+#include "app/ui/main_window.h"
+#include "customers/quote_templates.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "platform/ui/browser_view.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/list_box.h"
+#include "tests/support/ui_helpers.h"
+#include "tests/support/workspace.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace tarvano;
+using namespace tarvano::test;
+
+namespace {
+
+std::vector<QuoteRow> items() {
+  return {{QStringLiteral("铲除墙皮"), QStringLiteral("30"), {QStringLiteral("2")}, QStringLiteral("60")},
+          {QStringLiteral("墙面乳胶漆"), QStringLiteral("25"), {QStringLiteral("10"), QStringLiteral("4")}, QStringLiteral("350")},
+          {QStringLiteral("吊顶"), QStringLiteral("120"), {QStringLiteral("1")}, QStringLiteral("120")}};
+}
+
+QString sheet(const Workspace& ws, const char* name) {
+  return text::fromGbk(files::readFile(ws.runDir().file(QString::fromLatin1(name))).value_or(QByteArray()));
+}
+
+}  // namespace
+
+TEST(ComputeAll, FirstEntryEditsReachRowOneBeforeTheTotal) {
+  Workspace ws;
+  ws.openQuote(QStringLiteral("张三"), items(), 20);
+  MainWindow& w = ws.window();
+  w.itemList->setCurrentRow(0);
+  w.partBox(13)->setText(QStringLiteral("4"));
+  w.partBox(20)->setText(QStringLiteral("7"));
+  click(w.computeAllButton);
+  EXPECT_EQ(w.binding().cell(1, 19), QStringLiteral("4"));
+  EXPECT_EQ(w.binding().cell(1, 26), QStringLiteral("7"));
+  // The quantities were put in the boxes without leaving one, so the total still takes the
+  // old subtotal; the recomputed one reaches the row when the table is reopened.
+  EXPECT_EQ(w.grandTotalBox->text(), QStringLiteral("530"));
+  EXPECT_EQ(w.binding().cell(1, 5), QStringLiteral("390")) << "30 × (2 + 4 + 7)";
+  EXPECT_EQ(list_box::selectedIndex(w.itemList), 0);
+  EXPECT_EQ(w.binding().currentRow(), 1);
+  EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("13"));
+  EXPECT_EQ(state().GrandTotal, 0.0f);
+}
+
+TEST(ComputeAll, EnterInAPartBoxCountsTheEdit) {
+  Workspace ws;
+  ws.openQuote(QStringLiteral("张三"), items());
+  MainWindow& w = ws.window();
+  w.itemList->setCurrentRow(1);
+  typeInto(w.partBox(3), QStringLiteral("2"));
+  pressEnter(w.partBox(3));
+  EXPECT_EQ(w.binding().cell(2, 9), QStringLiteral("2"));
+  EXPECT_EQ(w.binding().cell(2, 5), QStringLiteral("400"));
+  EXPECT_EQ(w.grandTotalBox->text(), QStringLiteral("580"));
+  EXPECT_EQ(list_box::selectedIndex(w.itemList), 1);
+  EXPECT_EQ(w.nameBox->text(), QStringLiteral("墙面乳胶漆"));
+  EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("16"));
+}
+
+TEST(ComputeAll, OnlyTheFirstEntryIsWrittenDirectly) {
+  struct Case {
+    const char* what;
+    int selected;
+    int rowAfter;
+    QString nameShown;
+  } cases[] = {
+      {"second entry selected", 1, 2, QStringLiteral("墙面乳胶漆")},
+      {"nothing selected: the boxes show the last row", -1, 3, QStringLiteral("吊顶")},
+  };
+  for (const auto& c : cases) {
+    Workspace ws;
+    ws.openQuote(QStringLiteral("张三"), items());
+    MainWindow& w = ws.window();
+    if (c.selected >= 0) w.itemList->setCurrentRow(c.selected);
+    // A value the program put in a box of row 1 without a selection there is not stored by step 1.
+    w.binding().setCell(1, 7, QStringLiteral("2"));
+    pressEnter(w.computeAllButton);
+    EXPECT_EQ(w.binding().cell(1, 5), QStringLiteral("60")) << c.what;
+    EXPECT_EQ(list_box::selectedIndex(w.itemList), c.selected) << c.what;
+    EXPECT_EQ(w.binding().currentRow(), c.rowAfter) << c.what;
+    EXPECT_EQ(w.nameBox->text(), c.nameShown) << c.what;
+    EXPECT_EQ(w.grandTotalBox->text(), QStringLiteral("530")) << c.what;
+  }
+}
+
+TEST(ComputeAll, OtherKeysOnTheButtonDoNothing) {
+  Workspace ws;
+  ws.openQuote(QStringLiteral("张三"), items());
+  MainWindow& w = ws.window();
+  pressKey(w.computeAllButton, Qt::Key_A);
+  EXPECT_TRUE(w.grandTotalBox->text().isEmpty());
+  pressEnter(w.itemList);
+  EXPECT_EQ(w.grandTotalBox->text(), QStringLiteral("530"));
+}
+
+TEST(ComputeAll, TheTotalRunsOverTheListedEntriesOnly) {
+  Workspace ws;
+  ws.openQuote(QStringLiteral("张三"), items());
+  MainWindow& w = ws.window();
+  delete w.itemList->takeItem(2);  // three rows, two entries
+  click(w.computeAllButton);
+  EXPECT_EQ(w.grandTotalBox->text(), QStringLiteral("410"));
+  EXPECT_TRUE(sheet(ws, "/print.html").contains(QStringLiteral("吊顶"))) << "the sheets list every row";
+  EXPECT_TRUE(sheet(ws, "/print1.html").contains(QStringLiteral("吊顶")));
+}
+
+TEST(ComputeAll, EmptyQuoteTotalsZero) {
+  Workspace ws;
+  ws.openQuote(QStringLiteral("张三"), {});
+  click(ws.window().computeAllButton);
+  EXPECT_EQ(ws.window().grandTotalBox->text(), QStringLiteral("0"));
+  EXPECT_TRUE(files::exists(ws.runDir().file(QStringLiteral("/print.html"))));
+  EXPECT_TRUE(files::exists(ws.runDir().file(QStringLiteral("/print1.html"))));
+}
+
+// Summing in single precision would print 16777216 beside subtotals of 16777216 and 1.
+TEST(ComputeAll, TheTotalKeepsEveryUnit) {
+  Workspace ws;
+  ws.openQuote(QStringLiteral("张三"), {{QStringLiteral("甲"), QStringLiteral("16777216"), {QStringLiteral("1")}, QStringLiteral("16777216")},
+                                        {QStringLiteral("乙"), QStringLiteral("1"), {QStringLiteral("1")}, QStringLiteral("1")},
+                                        {QStringLiteral("丙"), QStringLiteral("0.1"), {QStringLiteral("1")}, QStringLiteral("0.1")},
+                                        {QStringLiteral("丁"), QStringLiteral("0.2"), {QStringLiteral("1")}, QStringLiteral("0.2")}});
+  click(ws.window().computeAllButton);
+  EXPECT_EQ(ws.window().grandTotalBox->text(), QStringLiteral("16777217.3"));
+  EXPECT_TRUE(sheet(ws, "/print.html").contains(QStringLiteral("16777217.3")));
+}
+
+TEST(ComputeAll, TheBrowserControlsPointAtThePages) {
+  Workspace ws;
+  ws.openQuote(QStringLiteral("张三"), items());
+  click(ws.window().computeAllButton);
+  EXPECT_EQ(ws.window().quoteSheetView->address(), ws.runDir().file(QStringLiteral("/print.html")));
+  EXPECT_EQ(ws.window().detailSheetView->address(), ws.runDir().file(QStringLiteral("/print1.html")));
+}

@@ -1,0 +1,199 @@
+// 主窗口: start-up layout, the cover picture, and editing a quote as a user does.
+#include "app/state.h"
+#include "app/ui/main_window.h"
+#include "app/ui/quote_editing.h"
+#include "customers/quote_templates.h"
+#include "platform/ui/window.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/message_box.h"
+#include "tests/support/ui_helpers.h"
+#include "tests/support/workspace.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace tarvano;
+using namespace tarvano::test;
+
+namespace {
+
+std::vector<QuoteRow> threeItems() {
+  return {{QStringLiteral("铲除墙皮"), QStringLiteral("30"), {QStringLiteral("2")}, QStringLiteral("60")},
+          {QStringLiteral("墙面乳胶漆"), QStringLiteral("25"), {QStringLiteral("10"), QStringLiteral("4")}, QStringLiteral("350")},
+          {QStringLiteral("吊顶"), QStringLiteral("120"), {}, QStringLiteral("0")}};
+}
+
+QString cell(MainWindow& w, int row, int column) { return w.binding().cell(row, column); }
+
+}  // namespace
+
+TEST(MainWindowLayout, CreatedGeometryFollowsTheScreen) {
+  struct Case {
+    QSize screen;
+    QRect window, cover;
+    int itemGroupHeight, itemListHeight;
+  } cases[] = {
+      {{1024, 768}, {0, 0, 1024, 738}, {1, 33, 1021, 638}, 498, 453},
+      {{800, 600}, {0, 0, 800, 570}, {1, 33, 797, 470}, 330, 285},
+  };
+  for (const auto& c : cases) {
+    Workspace ws(c.screen);
+    MainWindow& w = ws.window();
+    EXPECT_EQ(QRect(w.pos(), w.size()), c.window);
+    EXPECT_EQ(w.cover->geometry(), c.cover);
+    EXPECT_EQ(w.itemGroup->height(), c.itemGroupHeight);
+    EXPECT_EQ(w.itemList->height(), c.itemListHeight);
+  }
+}
+
+TEST(MainWindowLayout, StartsCoveredWithNothingOpen) {
+  Workspace ws;
+  MainWindow& w = ws.window();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("TarvanoV2.0"));
+  EXPECT_EQ(w.objectName(), QStringLiteral("主窗口"));
+  EXPECT_FALSE(w.cover->pixmap().isNull()) << "logo.jpg is shown";
+  // In front: the last child in stacking order among the window's own children.
+  EXPECT_EQ(w.workArea->children().constLast(), w.cover);
+  EXPECT_EQ(w.itemList->count(), 0);
+  EXPECT_FALSE(w.binding().isOpen());
+  for (int k = 1; k <= kPartBoxes; ++k) {
+    EXPECT_TRUE(w.partBox(k)->isHidden()) << k;
+    EXPECT_TRUE(w.partLabel(k)->isHidden()) << k;
+  }
+  // Names and captions that other windows, tests and tools find them by.
+  EXPECT_EQ(control<QPushButton>(&w, QStringLiteral("全部计算按钮"))->text(), QStringLiteral("全部计算"));
+  EXPECT_EQ(control<QPushButton>(&w, QStringLiteral("按钮7"))->text(), QStringLiteral("退出"));
+  EXPECT_EQ(control<QRadioButton>(&w, QStringLiteral("单选框2"))->text(), QStringLiteral("中高级"));
+  EXPECT_EQ(control<QLabel>(&w, QStringLiteral("标签3"))->text(), QStringLiteral("计量单位： "));
+  EXPECT_EQ(w.partLabel(10)->objectName(), QStringLiteral("标签18"));
+  EXPECT_EQ(w.partLabel(20)->objectName(), QStringLiteral("标签24"));
+  EXPECT_TRUE(control<QLineEdit>(&w, QStringLiteral("单价编辑框"))->isEnabled() == false);
+}
+
+TEST(MainWindowLayout, AMissingCoverPictureLeavesAnEmptyCover) {
+  Workspace ws;
+  QFile::remove(ws.runDir().file(QStringLiteral("/logo.jpg")));
+  ShowCoverPicture();
+  EXPECT_TRUE(ws.window().cover->pixmap().isNull());
+  EXPECT_EQ(ws.window().workArea->children().constLast(), ws.window().cover);
+}
+
+TEST(MainWindowLayout, LoadingTheMainWindowAgainRaisesTheOneThatExists) {
+  Workspace ws;
+  EXPECT_EQ(loadWindow<MainWindow>(nullptr, false, QStringLiteral("主窗口")), &ws.window());
+}
+
+TEST(QuoteEditing, RecalcSumsThePartBoxesAndPricesTheBoxedQuantity) {
+  Workspace ws;
+  MainWindow& w = ws.window();
+  w.partBox(1)->setText(QStringLiteral("2"));
+  w.partBox(2)->setText(QStringLiteral("1.5"));
+  w.priceBox->setText(QStringLiteral("30"));
+  state().GrandTotal = 5;
+  RecalcCurrentItem();
+  EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("3.5"));
+  EXPECT_EQ(w.subtotalBox->text(), QStringLiteral("105"));
+  EXPECT_EQ(state().GrandTotal, 0.0f);
+}
+
+TEST(QuoteEditing, LeavingAPartBoxRecomputesAndHiddenBoxesCount) {
+  Workspace ws;
+  ws.openQuote(QStringLiteral("张三"), threeItems(), 5);
+  MainWindow& w = ws.window();
+  w.itemList->setCurrentRow(0);  // a user's selection: the handlers run
+  ASSERT_EQ(w.binding().currentRow(), 1);
+  w.partBox(19)->setText(QStringLiteral("3"));  // hidden: only five parts are shown
+  typeInto(w.partBox(1), QStringLiteral("0"));  // "2" becomes "20"
+  focus::give(w.partBox(2));                    // leaving the box recomputes
+  EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("23"));
+  EXPECT_EQ(w.subtotalBox->text(), QStringLiteral("690"));
+  // Leaving a box without a change still recomputes.
+  w.totalQuantityBox->clear();
+  focus::give(w.partBox(3));
+  EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("23"));
+  // part21 has no box and never counts.
+  w.binding().setCell(1, 27, QStringLiteral("100"));
+  RecalcCurrentItem();
+  EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("23"));
+}
+
+TEST(QuoteEditing, SelectingAnotherEntryStoresTheTypedQuantities) {
+  Workspace ws;
+  ws.openQuote(QStringLiteral("张三"), threeItems());
+  MainWindow& w = ws.window();
+  w.itemList->setCurrentRow(0);
+  typeInto(w.partBox(3), QStringLiteral("7"));
+  click(w.itemList);  // the list takes the focus: the typed text is stored into row 1
+  w.itemList->setCurrentRow(1);
+  EXPECT_EQ(cell(w, 1, 9), QStringLiteral("7"));
+  EXPECT_EQ(cell(w, 1, 5), QStringLiteral("270")) << "the recomputed subtotal went with it";
+  EXPECT_EQ(w.binding().currentRow(), 2);
+  EXPECT_EQ(w.nameBox->text(), QStringLiteral("墙面乳胶漆"));
+  EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("14"));
+  EXPECT_EQ(w.subtotalBox->text(), QStringLiteral("350"));
+}
+
+TEST(QuoteEditing, DeleteAsksAndRemovesRowAndEntryTogether) {
+  struct Case {
+    const char* what;
+    int selected;
+    int answer;
+    QStringList entriesAfter;
+    int rowsAfter;
+  } cases[] = {
+      {"OK on the second entry", 1, kAnswerOk, {QStringLiteral("铲除墙皮"), QStringLiteral("吊顶")}, 2},
+      {"Cancel", 1, kAnswerCancel, {QStringLiteral("铲除墙皮"), QStringLiteral("墙面乳胶漆"), QStringLiteral("吊顶")}, 3},
+      {"OK with no selection", -1, kAnswerOk, {QStringLiteral("铲除墙皮"), QStringLiteral("墙面乳胶漆"), QStringLiteral("吊顶")}, 3},
+  };
+  for (const auto& c : cases) {
+    Workspace ws;
+    ws.openQuote(QStringLiteral("李四"), threeItems());
+    MainWindow& w = ws.window();
+    w.itemList->setCurrentRow(c.selected);
+    if (c.selected < 0) w.itemList->clearSelection();
+    MessageBoxes boxes({c.answer});
+    click(w.deleteButton);
+    ASSERT_EQ(boxes.shown().size(), 1u) << c.what;
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("确定删除记录？"));
+    EXPECT_EQ(boxes.shown()[0].flags, 65);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("删除记录"));
+    QStringList entries;
+    for (int i = 0; i < w.itemList->count(); ++i) entries << w.itemList->item(i)->text();
+    EXPECT_EQ(entries, c.entriesAfter) << c.what;
+    EXPECT_EQ(w.binding().rowCount(), c.rowsAfter) << c.what;
+    // Entry k − 1 still stands for row k.
+    for (int i = 0; i < entries.size(); ++i) EXPECT_EQ(cell(w, i + 1, 1), entries[i]) << c.what;
+    EXPECT_TRUE(w.itemList->selectedItems().isEmpty() || c.answer != kAnswerOk || c.selected < 0) << c.what;
+  }
+}
+
+TEST(QuoteEditing, CloseCurrentCustomerCoversTheWorkAreaAndClosesTheTable) {
+  Workspace ws;
+  ws.openQuote(QStringLiteral("王五"), threeItems());
+  MainWindow& w = ws.window();
+  w.itemList->setCurrentRow(1);
+  typeInto(w.partBox(4), QStringLiteral("2"));
+  click(w.exitButton);
+  EXPECT_FALSE(w.binding().isOpen());
+  EXPECT_EQ(w.workArea->children().constLast(), w.cover);
+  EXPECT_FALSE(w.cover->pixmap().isNull());
+  EXPECT_EQ(w.itemList->count(), 3) << "the list stays behind the cover";
+  TableBinding reader;
+  reader.setFile(QuoteTablePath(QStringLiteral("王五")));
+  EXPECT_EQ(reader.cell(2, 10), QStringLiteral("2")) << "the typed quantity was stored";
+}
+
+TEST(QuoteEditing, ExitButtonWithNoCustomerStillCovers) {
+  Workspace ws;
+  MainWindow& w = ws.window();
+  w.cover->lower();
+  click(w.exitButton);
+  EXPECT_EQ(w.workArea->children().constLast(), w.cover);
+  EXPECT_FALSE(w.binding().isOpen());
+}
