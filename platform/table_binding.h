@@ -67,7 +67,7 @@ class TableBinding {
   void bind(BoundBox* box, const QString& column);
   void unbind(BoundBox* box);
 
-  // Called after the rows or the current row changed (a grid follows it).
+  // Called after the rows, their cells or the current row changed (a grid follows it).
   void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
  private:

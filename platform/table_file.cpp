@@ -227,7 +227,7 @@ struct Store {
     std::shared_ptr<TableImpl> table;
   };
   std::list<Entry> entries;
-  std::vector<std::weak_ptr<TableImpl>> changed;  // since the last syncAll
+  std::vector<TableImpl*> changed;  // since the last syncAll; a table leaves it when it goes
 };
 
 Store& store() {
@@ -238,6 +238,7 @@ Store& store() {
 class TableImpl final : public Table, public std::enable_shared_from_this<TableImpl> {
  public:
   static std::shared_ptr<TableImpl> load(const QString& key, QString* faultPath, const char** fault);
+  ~TableImpl() override;
 
   QString path() const override { return path_; }
   int rowCount() const override { return int(rows_.size()); }
@@ -259,7 +260,17 @@ class TableImpl final : public Table, public std::enable_shared_from_this<TableI
   bool deleteRow(int row) override;
   void sync() override;
 
-  const FileId& id() const { return id_; }
+  // Whether the file at the path is still the one this table holds. Our own writes since
+  // the last look change size and time too; they are taken as ours when the file is the
+  // same one (device and inode), so a write costs no extra system call.
+  bool matches(const struct stat& st) {
+    const FileId now = idOf(st);
+    if (written_ && now.dev == id_.dev && now.ino == id_.ino) {
+      id_ = now;
+      written_ = false;
+    }
+    return now == id_;
+  }
   const QString& memoPath() const { return memoPath_; }
   void unlist() { listed_ = false; }
 
@@ -287,6 +298,7 @@ class TableImpl final : public Table, public std::enable_shared_from_this<TableI
   bool dirty_ = false;
   bool memoDirty_ = false;
   bool listed_ = false;  // in the store's list of tables changed since the last syncAll
+  bool written_ = false;  // since id_ was taken
   FileId id_;
 };
 
@@ -362,14 +374,16 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
   return t;
 }
 
+TableImpl::~TableImpl() {
+  if (listed_) std::erase(store().changed, this);
+}
+
 void TableImpl::changed(bool memo) {
-  if (!listed_) store().changed.push_back(weak_from_this());
+  if (!listed_) store().changed.push_back(this);
   listed_ = true;
   dirty_ = true;
   memoDirty_ = memoDirty_ || memo;
-  // Our own writes must not look like an outside change to the next opener.
-  struct stat st;
-  if (::fstat(fd_.get(), &st) == 0) id_ = idOf(st);
+  written_ = true;
 }
 
 // Appends the value in fresh blocks past the end of the companion. The end is taken from
@@ -396,6 +410,7 @@ bool TableImpl::setCell(int row, int column, const QString& text) {
   const Field& f = layout_.fields[size_t(column - 1)];
   const qint64 at = recordAt(rows_[size_t(row - 1)].record) + layout_.offsets[size_t(column - 1)];
   QByteArray bytes = text::toGbk(text);
+  const qsizetype whole = bytes.size();
   if (f.type == kMemo) {
     // The new value goes into new blocks before the pointer moves, so a kill between the
     // two leaves the old text in place.
@@ -412,7 +427,9 @@ bool TableImpl::setCell(int row, int column, const QString& text) {
     if (!writeAt(fd_.get(), padded.constData(), padded.size(), at)) return false;
     changed(false);
   }
-  cell = text::fromGbk(bytes);
+  // What the file holds now, as a reader would decode it; unless something was cut or could
+  // not be encoded, that is the text itself.
+  cell = bytes.size() == whole && text.isValidUtf16() ? text : text::fromGbk(bytes);
   return true;
 }
 
@@ -463,6 +480,7 @@ void TableImpl::compact() {
   fd_ = std::move(fd);
   writable_ = writable && writable_;
   id_ = idOf(st);
+  written_ = false;
   layout_.recordCount = quint32(rows_.size());
   for (size_t i = 0; i < rows_.size(); ++i) rows_[i].record = quint32(i);
   deletedRecords_ = 0;
@@ -475,10 +493,7 @@ void TableImpl::sync() {
   dirty_ = memoDirty_ = false;
 }
 
-void dropEntry(std::list<Store::Entry>::iterator it) {
-  it->table->sync();
-  store().entries.erase(it);
-}
+void dropEntry(std::list<Store::Entry>::iterator it) { store().entries.erase(it); }
 
 // Lets go of the least recently opened tables that no binding holds any more.
 void trimStore() {
@@ -486,6 +501,7 @@ void trimStore() {
   for (auto it = entries.begin(); entries.size() > kCacheLimit && it != entries.end();) {
     if (it->table.use_count() == 1) {
       auto gone = it++;
+      gone->table->sync();  // closed for good: what it wrote goes to the disk now
       dropEntry(gone);
     } else {
       ++it;
@@ -569,7 +585,7 @@ TablePtr openTable(const QString& path) {
   struct stat st;
   const bool present = ::stat(QFile::encodeName(key).constData(), &st) == 0;
   if (it != entries.end()) {
-    if (present && it->table->id() == idOf(st)) {
+    if (present && it->table->matches(st)) {
       entries.splice(entries.end(), entries, it);  // most recently opened last
       return it->table;
     }
@@ -600,11 +616,9 @@ void forgetFile(const QString& path) {
 void syncAll() {
   auto changed = std::move(store().changed);
   store().changed.clear();
-  for (const auto& weak : changed) {
-    if (auto t = weak.lock()) {
-      t->unlist();
-      t->sync();
-    }
+  for (TableImpl* t : changed) {
+    t->unlist();
+    t->sync();
   }
 }
 

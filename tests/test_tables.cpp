@@ -144,8 +144,9 @@ TEST_F(TablesTest, SeveralHoldersShareOneTableAndReplacedFilesAreReadAfresh) {
   ASSERT_TRUE(c);
   EXPECT_EQ(c->rowCount(), 0);
 
-  // Changed by someone else in place: noticed by its size and time.
+  // Changed by someone else in place since it was last opened: noticed by its size and time.
   ASSERT_TRUE(c->appendRow());
+  ASSERT_EQ(openTable(path()), c);
   QByteArray bytes = readBytes(path());
   putU32(bytes, 16, 2);
   bytes.append(QByteArray(kRecordLength, '\0'));
@@ -172,7 +173,7 @@ TEST_F(TablesTest, AnInterruptedAppendIsIgnoredAndOverwritten) {
   QByteArray bytes = readBytes(path());
   bytes.append(QByteArray(kRecordLength - 7, '\x55'));
   writeBytes(path(), bytes);
-  t = openTable(path());
+  t = reopen(path());
   ASSERT_TRUE(t);
   EXPECT_EQ(t->rowCount(), 1);
   ASSERT_TRUE(t->appendRow());
@@ -212,7 +213,7 @@ TEST_F(TablesTest, MemoPointersOutsideTheCompanionReadEmpty) {
   putU32(memo, 512, 1u << 30);                                 // ...whose length now runs past the end
   writeBytes(path(), bytes);
   writeBytes(memoPathFor(path()), memo);
-  t = openTable(path());
+  t = reopen(path());
   ASSERT_TRUE(t);
   EXPECT_EQ(t->cell(1, 4), QString());
   EXPECT_EQ(t->cell(2, 4), QString());
