@@ -1,0 +1,54 @@
+#include "catalogue/catalogue_items.h"
+
+#include "platform/table_binding.h"
+
+namespace tarvano {
+
+namespace {
+constexpr int kPName = 1, kUnit = 2, kPrice = 3, kArts = 4, kClass = 5;
+constexpr int kQuoteName = 1, kQuoteCategory = 2, kQuoteUnit = 3, kQuotePrice = 4, kQuoteNote = 6;
+}  // namespace
+
+QStringList FirstColumnOfEveryRow(const TableBinding& table) {
+  QStringList texts;
+  const int rows = table.rowCount();
+  texts.reserve(rows);
+  for (int row = 1; row <= rows; ++row) texts.append(table.cell(row, 1));
+  return texts;
+}
+
+QStringList ItemNamesInCategory(const TableBinding& priceList, const QString& category) {
+  QStringList names;
+  const int rows = priceList.rowCount();
+  for (int row = 1; row <= rows; ++row) {
+    if (priceList.cell(row, kClass) == category) names.append(priceList.cell(row, kPName));
+  }
+  return names;
+}
+
+int FindCatalogueRow(const TableBinding& priceList, const QString& name) {
+  const int rows = priceList.rowCount();
+  for (int row = 1; row <= rows; ++row) {
+    if (priceList.cell(row, kPName) == name) return row;
+  }
+  return 0;
+}
+
+CatalogueItem ReadCatalogueItem(const TableBinding& priceList, int row) {
+  return {priceList.cell(row, kPName), priceList.cell(row, kUnit), priceList.cell(row, kPrice),
+          priceList.cell(row, kArts), priceList.cell(row, kClass)};
+}
+
+int AppendItemToQuote(TableBinding& quote, const CatalogueItem& item) {
+  const int row = quote.rowCount() + 1;
+  quote.insertRows(row, 1);
+  if (quote.rowCount() != row) return 0;
+  quote.setCell(row, kQuoteCategory, item.category);
+  quote.setCell(row, kQuoteName, item.name);
+  quote.setCell(row, kQuoteUnit, item.unit);
+  quote.setCell(row, kQuotePrice, item.price);
+  quote.setCell(row, kQuoteNote, item.arts);
+  return row;
+}
+
+}  // namespace tarvano

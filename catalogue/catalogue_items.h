@@ -1,0 +1,38 @@
+#pragma once
+// Rows of a price list (or of the supplementary list, which has the same five columns) and
+// how one of them becomes a quote row. Names and categories are matched byte for byte:
+// letter case and blanks count, and the first matching row in table order wins.
+#include <QString>
+#include <QStringList>
+
+namespace tarvano {
+
+class TableBinding;
+
+// One row of a price list: columns 1 PName, 2 Unit, 3 Price, 4 Arts, 5 Class.
+struct CatalogueItem {
+  QString name;
+  QString unit;
+  QString price;
+  QString arts;
+  QString category;
+};
+
+// Column 1 of every row, in table order (the category table).
+QStringList FirstColumnOfEveryRow(const TableBinding& table);
+
+// PName of every row whose Class equals the category, in table order, a name as often as
+// rows carry it.
+QStringList ItemNamesInCategory(const TableBinding& priceList, const QString& category);
+
+// The first row whose PName equals the name; 0 when there is none.
+int FindCatalogueRow(const TableBinding& priceList, const QString& name);
+
+CatalogueItem ReadCatalogueItem(const TableBinding& priceList, int row);
+
+// Appends a row to the quote table and writes 项目类别, 项目名称, 计量单位, 单价 and 说明
+// in that order; 合计 and the part columns stay empty. Returns the new row's number, or 0
+// when the binding could not append one (then nothing was written).
+int AppendItemToQuote(TableBinding& quote, const CatalogueItem& item);
+
+}  // namespace tarvano

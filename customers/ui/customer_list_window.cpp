@@ -1,0 +1,274 @@
+#include "customers/ui/customer_list_window.h"
+
+#include "app/state.h"
+#include "app/ui/main_window.h"
+#include "app/ui/quote_editing.h"
+#include "customers/customer_master.h"
+#include "customers/customer_names.h"
+#include "customers/quote_templates.h"
+#include "customers/ui/customer_dialog.h"
+#include "customers/ui/save_as_window.h"
+#include "platform/files.h"
+#include "platform/table_file.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/message_box.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+namespace tarvano {
+
+namespace {
+
+const QString kWindowName = QStringLiteral("客户窗口");
+
+// List columns: 0 the name (the row caption), 1 telephone, 2 start date, 3 completion date,
+// 4 address.
+enum ListColumn { kListName = 0, kListPhone, kListStart, kListEnd, kListAddress };
+
+// Picture 1 of the list's pictures marks the row that 查找 found; no row has picture 0.
+constexpr int kNoMarker = -1;
+constexpr int kFoundMarker = 1;
+
+const QIcon& foundMarkerIcon() {
+  static const QIcon icon = [] {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(200, 30, 30));
+    painter.drawPolygon(QPolygonF({QPointF(3, 2), QPointF(13, 8), QPointF(3, 14)}));
+    return QIcon(p);
+  }();
+  return icon;
+}
+
+void setMarker(QTreeWidgetItem* row, int picture) {
+  row->setIcon(kListName, picture == kFoundMarker ? foundMarkerIcon() : QIcon());
+}
+
+QTreeWidgetItem* selectedRow(const QTreeWidget* list) {
+  const auto rows = list->selectedItems();
+  return rows.isEmpty() ? nullptr : rows.constFirst();
+}
+
+int indexOf(const QTreeWidget* list, QTreeWidgetItem* row) {
+  return row ? list->indexOfTopLevelItem(row) : -1;
+}
+
+// A selection the program makes raises no selection events.
+void selectRow(QTreeWidget* list, int index) {
+  const QSignalBlocker block(list);
+  QTreeWidgetItem* row = list->topLevelItem(index);
+  if (!row) {
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
+    return;
+  }
+  list->setCurrentItem(row, kListName, QItemSelectionModel::ClearAndSelect);
+}
+
+void clearList(QTreeWidget* list) {
+  const QSignalBlocker block(list);
+  list->clear();
+}
+
+void showNoCustomerChosen() {
+  messageBox(QStringLiteral("未选择客户！"), kMbRetryCancelInformation, QStringLiteral("提示："));
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, QRect geometry) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setGeometry(geometry);
+  return b;
+}
+
+}  // namespace
+
+CustomerListWindow* customerListWindow() {
+  return static_cast<CustomerListWindow*>(loadedWindow(kWindowName));
+}
+
+int SelectedCustomerIndex() {
+  CustomerListWindow* w = customerListWindow();
+  return w ? indexOf(w->list, selectedRow(w->list)) : -1;
+}
+
+CustomerListWindow::CustomerListWindow(QWidget* parent) : Form(parent) {
+  setWindowTitle(QStringLiteral("客户"));
+  setFixedSize(640, 420);
+
+  auto* label = new QLabel(QStringLiteral("客户姓名："), this);
+  label->setObjectName(QStringLiteral("标签1"));
+  label->setGeometry(12, 14, 72, 24);
+  findBox = new QLineEdit(this);
+  findBox->setObjectName(QStringLiteral("客户姓名编辑框"));
+  findBox->setGeometry(86, 12, 220, 26);
+  findButton = makeButton(this, QStringLiteral("按钮1"), QStringLiteral("查找"), {316, 10, 80, 30});
+
+  list = new QTreeWidget(this);
+  list->setObjectName(QStringLiteral("超级列表框1"));
+  list->setGeometry(12, 50, 616, 310);
+  list->setRootIsDecorated(false);
+  list->setUniformRowHeights(true);
+  list->setSortingEnabled(false);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  list->setHeaderLabels({QStringLiteral("客户姓名"), QStringLiteral("联系电话"), QStringLiteral("开工日期"),
+                         QStringLiteral("竣工日期"), QStringLiteral("工程地址")});
+  list->header()->setSectionsMovable(false);
+  for (int c : {kListName, kListPhone, kListStart, kListEnd}) list->setColumnWidth(c, 110);
+
+  okButton = makeButton(this, QStringLiteral("确定按钮"), QStringLiteral("确定"), {180, 374, 84, 30});
+  deleteButton = makeButton(this, QStringLiteral("按钮2"), QStringLiteral("删除"), {278, 374, 84, 30});
+  cancelButton = makeButton(this, QStringLiteral("按钮3"), QStringLiteral("取消"), {376, 374, 84, 30});
+
+  popupMenu = new QMenu(this);
+  popupMenu->setObjectName(QStringLiteral("a"));
+  QAction* saveAs = popupMenu->addAction(QStringLiteral("另存客户为"));
+  QAction* remove = popupMenu->addAction(QStringLiteral("删除"));
+  connect(saveAs, &QAction::triggered, this,
+          [this] { loadWindow<SaveAsWindow>(this, false, QStringLiteral("另存为窗口")); });
+  connect(remove, &QAction::triggered, this, [] { DeleteCustomer(); });
+
+  wireHandlers();
+}
+
+void CustomerListWindow::wireHandlers() {
+  focus::onKeyDown(findBox, [this](int key) {
+    if (key == focus::kEnter) FindCustomer();
+    else if (key == focus::kDown) focus::give(list);
+  });
+  connect(findButton, &QPushButton::clicked, this, [] { FindCustomer(); });
+
+  connect(list, &QTreeWidget::itemSelectionChanged, this, [this] {
+    QTreeWidgetItem* row = selectedRow(list);
+    if (!row) return;
+    findBox->setText(row->text(kListName));
+    state().CurrentCustomerName = findBox->text();
+    state().CustomerRow = indexOf(list, row) + 1;
+  });
+  connect(list, &QTreeWidget::itemClicked, this, [this] {
+    QTreeWidgetItem* row = selectedRow(list);
+    if (!row) return;
+    findBox->setText(row->text(kListName));
+    state().CustomerRow = indexOf(list, row) + 1;
+  });
+  connect(list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (list->itemAt(at)) popupMenu->popup(list->viewport()->mapToGlobal(at));
+  });
+  connect(list, &QTreeWidget::itemDoubleClicked, this, [] {
+    state().CustomerRow = SelectedCustomerIndex() + 1;
+    OpenSelectedCustomer();
+  });
+  focus::onKeyUp(list, [](int key) {
+    if (key == focus::kEnter) OpenSelectedCustomer();
+  });
+
+  connect(okButton, &QPushButton::clicked, this, [] { OpenSelectedCustomer(); });
+  connect(deleteButton, &QPushButton::clicked, this, [] { DeleteCustomer(); });
+  connect(cancelButton, &QPushButton::clicked, this, [this] {
+    CloseCurrentCustomer();
+    destroyWindow(this);
+  });
+}
+
+void CustomerListWindow::created() { LoadCustomerList(); }
+
+void LoadCustomerList() {
+  CustomerListWindow* w = customerListWindow();
+  if (!w) return;
+  clearList(w->list);
+  TableBinding& master = w->binding();
+  master.setFile(QString());
+  master.setFile(CustomerMasterTablePath());
+
+  using namespace master_column;
+  const int rows = master.rowCount();
+  QList<QTreeWidgetItem*> items;
+  items.reserve(rows);
+  for (int row = 1; row <= rows; ++row) {
+    // Built apart from the list and added in one go: a list that takes its rows one at a
+    // time relays itself out after each.
+    items.append(new QTreeWidgetItem(QStringList{master.cell(row, kName), master.cell(row, kPhone),
+                                                 master.cell(row, kStartDate), master.cell(row, kEndDate),
+                                                 master.cell(row, kAddress)}));
+  }
+  {
+    const QSignalBlocker block(w->list);
+    w->list->addTopLevelItems(items);
+  }
+  if (QTreeWidgetItem* top = w->list->topLevelItem(0)) w->list->scrollToItem(top);
+}
+
+void FindCustomer() {
+  CustomerListWindow* w = customerListWindow();
+  if (!w) return;
+  if (QTreeWidgetItem* row = selectedRow(w->list)) setMarker(row, kNoMarker);
+  // The search takes a caption only when it is the typed text exactly, letter case
+  // included: the text becomes the name of the quote files that are opened.
+  const auto found = w->list->findItems(w->findBox->text(), Qt::MatchExactly | Qt::MatchCaseSensitive, kListName);
+  const int index = found.isEmpty() ? -1 : indexOf(w->list, found.constFirst());
+  selectRow(w->list, index);
+  if (QTreeWidgetItem* row = selectedRow(w->list)) {
+    setMarker(row, kFoundMarker);
+    w->list->scrollToItem(row);
+  }
+  w->list->viewport()->update();
+}
+
+void OpenSelectedCustomer() {
+  CustomerListWindow* w = customerListWindow();
+  if (!w) return;
+  const int index = SelectedCustomerIndex();
+  const QString name = w->findBox->text();
+  // A text that cannot name a file names no customer whose quote could be opened.
+  if (name.isEmpty() || index < 0 || !IsUsableCustomerName(name)) {
+    showNoCustomerChosen();
+    return;
+  }
+  AppState& s = state();
+  s.CustomerRow = index + 1;
+  s.CurrentCustomerName = name;
+  s.CustomerGrade = w->binding().cell(s.CustomerRow, master_column::kGrade);
+  w->binding().setFile(QString());
+  loadWindow<CustomerDialog>(mainWindow(), false, QStringLiteral("客户信息窗口"));
+  destroyWindow(w);
+}
+
+void DeleteCustomer() {
+  CustomerListWindow* w = customerListWindow();
+  if (!w) return;
+  QTreeWidgetItem* row = selectedRow(w->list);
+  const QString name = row ? row->text(kListName) : QString();
+  // The caption names the quote files that go; a name that cannot be a file name could
+  // reach outside "/客户/", so such a customer is left as it is.
+  if (row && !IsUsableCustomerName(name)) {
+    ShowUnusableCustomerName();
+    return;
+  }
+  const QString question = QStringLiteral("是否要删除用户？");
+  if (messageBox(question, kMbOkCancelInformation, question) != kAnswerOk) return;
+  if (row) {
+    w->binding().deleteRows(indexOf(w->list, row) + 1, 1);
+    const QString quote = QuoteTablePath(name);
+    files::removeFile(quote);
+    files::removeFile(tables::memoPathFor(quote));
+  }
+  w->binding().setFile(QString());
+  clearList(w->list);
+  w->findBox->clear();
+  LoadCustomerList();
+  tables::syncAll();
+}
+
+}  // namespace tarvano

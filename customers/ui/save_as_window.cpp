@@ -1,0 +1,116 @@
+#include "customers/ui/save_as_window.h"
+
+#include "customers/customer_master.h"
+#include "customers/customer_names.h"
+#include "customers/project_parts.h"
+#include "customers/quote_templates.h"
+#include "customers/ui/customer_dialog.h"
+#include "customers/ui/customer_list_window.h"
+#include "platform/files.h"
+#include "platform/table_file.h"
+#include "platform/ui/message_box.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tarvano {
+
+namespace {
+
+const QString kWindowName = QStringLiteral("另存为窗口");
+
+QLineEdit* addField(QWidget* group, int index, const QString& labelCaption, const QString& boxName) {
+  const int y = 26 + index * 34;
+  auto* label = new QLabel(labelCaption, group);
+  label->setObjectName(QStringLiteral("标签%1").arg(index + 1));
+  label->setGeometry(12, y, 96, 24);
+  auto* box = new QLineEdit(group);
+  box->setObjectName(boxName);
+  box->setGeometry(110, y, 200, 24);
+  return box;
+}
+
+// The picked date as a whole, time of day included.
+QDateEdit* addDatePicker(QWidget* group, const QString& name, QLineEdit* beside) {
+  auto* picker = new QDateEdit(QDate::currentDate(), group);
+  picker->setObjectName(name);
+  picker->setCalendarPopup(true);
+  picker->setGeometry(beside->geometry().right() + 8, beside->y(), 120, 24);
+  QObject::connect(picker, &QDateEdit::dateChanged, beside, [picker, beside] {
+    beside->setText(picker->dateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+  });
+  return picker;
+}
+
+}  // namespace
+
+SaveAsWindow::SaveAsWindow(QWidget* parent) : Form(parent) {
+  setWindowTitle(QStringLiteral("另存为"));
+  setFixedSize(470, 300);
+  auto* group = new QGroupBox(QStringLiteral("客户基本信息"), this);
+  group->setObjectName(QStringLiteral("分组框1"));
+  group->setGeometry(10, 8, 450, 282);
+
+  nameBox = addField(group, 0, QStringLiteral("客户姓名："), QStringLiteral("客户姓名编辑框"));
+  nameBox->setText(QStringLiteral("新客户"));
+  addressBox = addField(group, 1, QStringLiteral("工 程 地 址 ："), QStringLiteral("工程地址编辑框"));
+  phoneBox = addField(group, 2, QStringLiteral("联系电话："), QStringLiteral("联系电话编辑框"));
+  otherContactBox = addField(group, 3, QStringLiteral("其它联系方式："), QStringLiteral("其它联系方式编辑框"));
+  startDateBox = addField(group, 4, QStringLiteral("开工日期："), QStringLiteral("开工日期编辑框"));
+  endDateBox = addField(group, 5, QStringLiteral("竣工日期："), QStringLiteral("竣工日期编辑框"));
+  startDatePicker = addDatePicker(group, QStringLiteral("日期框1"), startDateBox);
+  endDatePicker = addDatePicker(group, QStringLiteral("日期框2"), endDateBox);
+
+  okButton = new QPushButton(QStringLiteral("确定"), group);
+  okButton->setObjectName(QStringLiteral("按钮2"));
+  okButton->setGeometry(120, 236, 84, 30);
+  cancelButton = new QPushButton(QStringLiteral("取消"), group);
+  cancelButton->setObjectName(QStringLiteral("按钮1"));
+  cancelButton->setGeometry(230, 236, 84, 30);
+
+  connect(okButton, &QPushButton::clicked, this, [] { SaveCustomerAs(); });
+  connect(cancelButton, &QPushButton::clicked, this, [this] { destroyWindow(this); });
+}
+
+void SaveCustomerAs() {
+  auto* window = static_cast<SaveAsWindow*>(loadedWindow(kWindowName));
+  CustomerListWindow* list = customerListWindow();
+  if (!window || !list) return;
+  const CustomerFields fields{window->nameBox->text(),    window->addressBox->text(),
+                              window->phoneBox->text(),   window->otherContactBox->text(),
+                              window->startDateBox->text(), window->endDateBox->text()};
+  const QString oldName = list->findBox->text();
+  if (!IsUsableCustomerName(fields.name)) {
+    ShowUnusableCustomerName();
+    return;
+  }
+  // The find box may hold any typed text; it names the files that are copied.
+  if (!IsUsableCustomerName(oldName)) {
+    messageBox(QStringLiteral("未选择客户！"), kMbRetryCancelInformation, QStringLiteral("提示："));
+    return;
+  }
+  TableBinding& master = list->binding();
+  if (FindCustomerRowIgnoringCase(master, fields.name) != 0) {
+    ShowDuplicateCustomerName();
+    return;
+  }
+
+  master.insertRows(master.rowCount() + 1, 1);
+  const int row = master.rowCount();
+  WriteCustomerFields(master, row, fields);
+  if (const int source = SelectedCustomerIndex() + 1; source > 0)
+    WritePartColumns(master, row, ReadPartColumns(master, source));
+
+  const QString from = QuoteTablePath(oldName), to = QuoteTablePath(fields.name);
+  files::copyFile(from, to);
+  files::copyFile(tables::memoPathFor(from), tables::memoPathFor(to));
+  tables::syncAll();
+
+  LoadCustomerList();
+  destroyWindow(window);
+}
+
+}  // namespace tarvano
