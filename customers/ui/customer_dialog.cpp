@@ -8,7 +8,6 @@
 #include "customers/quote_templates.h"
 #include "platform/files.h"
 #include "platform/table_file.h"
-#include "platform/ui/focus.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/message_box.h"
 #include "sheets/ui/compute_all.h"
@@ -19,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -135,35 +135,46 @@ void CustomerDialog::wireHandlers() {
   wirePicker(startDatePicker, startDateBox);
   wirePicker(endDatePicker, endDateBox);
 
-  // The placeholder goes on a mouse press only; a box reached by the keyboard keeps it.
-  nameBox->installEventFilter(this);
-
-  // Enter in the name box and on every other control reaches the window as an unhandled key
-  // release, so the window-level handler serves them all. The chosen-parts list acts on the
-  // press; its release must then not save a second time (after a refused save the dialog is
-  // still there to receive it).
-  focus::onKeyDown(chosenPartList, [this](int key) {
-    if (key != focus::kEnter) return;
-    enterTaken_ = true;
-    SaveCustomer();
-  });
-  focus::onKeyDown(this, [this](int key) {
-    if (key != focus::kEnter) return;
-    enterArmed_ = !enterTaken_;
-    enterTaken_ = false;
-  });
-  focus::onKeyUp(this, [this](int key) {
-    if (key != focus::kEnter) return;
-    const bool armed = enterArmed_;
-    enterArmed_ = enterTaken_ = false;
-    if (armed) SaveCustomer();
-  });
+  // Enter: the chosen-parts list saves on the press; everywhere else the release of a press
+  // that reached the window unhandled saves. Edit boxes keep their key releases to
+  // themselves, so the release is watched on every control, and the window acts once.
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
+namespace {
+bool isEnter(const QEvent* event) {
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat();
+}
+}  // namespace
+
 bool CustomerDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == nameBox && event->type() == QEvent::MouseButtonPress &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && nameBox->text() == placeholderName()) {
-    nameBox->clear();
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      // The placeholder goes on a mouse press only; a box reached by the keyboard keeps it.
+      if (watched == nameBox && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+          nameBox->text() == placeholderName())
+        nameBox->clear();
+      break;
+    case QEvent::KeyPress:
+      if (!isEnter(event)) break;
+      if (watched == chosenPartList) {
+        enterTaken_ = true;
+        SaveCustomer();
+      } else if (watched == this) {
+        // The press that the list took has done its work; its release must not save again.
+        enterArmed_ = !enterTaken_;
+        enterTaken_ = false;
+      }
+      break;
+    case QEvent::KeyRelease:
+      if (isEnter(event) && enterArmed_) {
+        enterArmed_ = false;
+        SaveCustomer();
+      }
+      break;
+    default: break;
   }
   return Form::eventFilter(watched, event);
 }
@@ -272,9 +283,12 @@ void CustomerDialog::SaveCustomer() {
   w->binding().last();
   destroyWindow(this);  // StoreCustomerFields runs here, before the totals
   ComputeAllAndWriteSheets();
+  // The first entry is selected with its row shown: a program's selection raises no
+  // selection event, and 全部计算 writes the shown boxes into row 1 while entry 0 is
+  // selected, so the boxes must show row 1 and not the last row.
   if (w->itemList->count() > 0 && !w->itemList->item(0)->text().isEmpty()) {
-    RecalcCurrentItem();
     list_box::select(w->itemList, 0);
+    ItemListSelectionChanged();  // row 1 current, then RecalcCurrentItem
   }
   tables::syncAll();
 }

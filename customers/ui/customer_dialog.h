@@ -76,7 +76,7 @@ class CustomerDialog : public Form {
   TableBinding binding_;
   bool showsStoredCustomer_ = false;  // only then does closing write a master row
   // One Enter press runs SaveCustomer once: the chosen-parts list acts on the press, the
-  // window on the release of a press that it saw and nobody took.
+  // window on the release of a press that reached it and that the list did not take.
   bool enterTaken_ = false;
   bool enterArmed_ = false;
 };

@@ -1,0 +1,233 @@
+// 文件>新建 and 文件>打开 from 主窗口's menu: what they clear, close and open, with and without
+// a quote open.
+#include "app/state.h"
+#include "app/ui/customer_commands.h"
+#include "app/ui/main_window.h"
+#include "catalogue/ui/add_item_window.h"
+#include "customers/customer_master.h"
+#include "customers/quote_templates.h"
+#include "customers/ui/customer_dialog.h"
+#include "customers/ui/customer_list_window.h"
+#include "platform/files.h"
+#include "platform/table_binding.h"
+#include "platform/ui/focus.h"
+#include "tests/support/customer_list_fixture.h"
+#include "tests/support/ui_helpers.h"
+#include "tests/support/workspace.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tarvano;
+using namespace tarvano::test;
+
+namespace {
+
+const QString kSample = QStringLiteral("示例客户");
+
+QAction* menuItem(MainWindow& w, const QString& caption) {
+  for (QAction* a : w.fileMenu->actions())
+    if (a->text() == caption) return a;
+  return nullptr;
+}
+
+QString quoteCell(const QString& customer, int row, int column) {
+  TableBinding b;
+  b.setFile(QuoteTablePath(customer));
+  return b.cell(row, column);
+}
+
+bool coverInFront(MainWindow& w) { return w.workArea->children().constLast() == w.cover; }
+
+class CustomerCommandsTest : public ::testing::Test {
+ protected:
+  CustomerCommandsTest() { WireCustomerCommands(ws.window()); }
+  ~CustomerCommandsTest() override {
+    for (const char* name : {"客户信息窗口", "客户窗口"})
+      if (Form* f = loadedWindow(QString::fromUtf8(name))) destroyWindow(f);
+    settle();
+  }
+  MainWindow& w() { return ws.window(); }
+  Workspace ws;
+};
+
+}  // namespace
+
+TEST_F(CustomerCommandsTest, MenuCaptions) {
+  EXPECT_EQ(w().fileMenu->title(), QStringLiteral("文件(&F)"));
+  EXPECT_EQ(menuItem(w(), QStringLiteral("新建        ")), w().newCustomerAction);
+  EXPECT_EQ(menuItem(w(), QStringLiteral("打开        ")), w().openCustomerAction);
+}
+
+TEST(CustomerCommands, BothCommandsClearTheWorkAreaAndOpenTheirWindow) {
+  enum Command { kNew, kOpen };
+  enum Before { kJustStarted, kQuoteOpen, kQuoteClosedByExit };
+  struct Case {
+    Command command;
+    Before before;
+    const char* window;
+    int mode;
+    bool coverInFront;
+    bool sheetsWritten;  // CloseCurrentCustomer ran
+  } cases[] = {
+      {kNew, kJustStarted, "客户信息窗口", 1, true, false},
+      {kNew, kQuoteOpen, "客户信息窗口", 1, false, false},
+      {kOpen, kJustStarted, "客户窗口", 2, true, false},
+      {kOpen, kQuoteOpen, "客户窗口", 2, true, true},
+      {kOpen, kQuoteClosedByExit, "客户窗口", 2, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.window << " after " << int(c.before));
+    Workspace fresh;
+    MainWindow& mw = fresh.window();
+    WireCustomerCommands(mw);
+    const QString print = files::runDirectory() + QStringLiteral("/print.html");
+    if (c.before != kJustStarted) {
+      fresh.openQuote(kSample, {{QStringLiteral("墙面乳胶漆"), QStringLiteral("25"), {QStringLiteral("2")}, QStringLiteral("50")},
+                                {QStringLiteral("吊顶"), QStringLiteral("120"), {}, QStringLiteral("0")}});
+      // A quantity typed and not yet stored.
+      mw.partBox(1)->clear();
+      QTest::keyClicks(mw.partBox(1), QStringLiteral("7"));
+      if (c.before == kQuoteClosedByExit) click(mw.exitButton);
+    }
+    mw.gradeBoxes[1]->setChecked(true);
+    files::removeFile(print);
+
+    (c.command == kNew ? mw.newCustomerAction : mw.openCustomerAction)->trigger();
+
+    Form* opened = loadedWindow(QString::fromUtf8(c.window));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->parentWidget(), &mw);
+    EXPECT_EQ(state().CustomerDialogMode, c.mode);
+    for (QRadioButton* r : mw.gradeBoxes) EXPECT_FALSE(r->isChecked()) << r->objectName().toStdString();
+    EXPECT_FALSE(mw.binding().isOpen());
+    for (int k = 1; k <= kPartBoxes; ++k) EXPECT_EQ(mw.partBox(k)->text(), QString()) << "box " << k;
+    if (c.command == kNew) {
+      for (QLineEdit* box : {mw.categoryBox, mw.nameBox, mw.unitBox, mw.priceBox, mw.totalQuantityBox, mw.subtotalBox})
+        EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
+    }
+    EXPECT_EQ(coverInFront(mw), c.coverInFront);
+    EXPECT_EQ(files::exists(print), c.sheetsWritten);
+    if (c.before != kJustStarted) {
+      EXPECT_EQ(quoteCell(kSample, 1, 7), QStringLiteral("7")) << "the typed quantity is stored";
+      EXPECT_EQ(mw.itemList->count(), 2) << "the list stays until a customer is opened";
+      EXPECT_EQ(mw.partLabel(1)->text(), QStringLiteral("部位1"));
+    }
+    destroyWindow(opened);
+  }
+}
+
+TEST_F(CustomerCommandsTest, CancelAfterNewCoversTheWorkAreaAgain) {
+  ws.openQuote(kSample, {{QStringLiteral("墙面乳胶漆"), QStringLiteral("25"), {}, QStringLiteral("0")}});
+  w().newCustomerAction->trigger();
+  ASSERT_FALSE(coverInFront(w()));
+  auto* d = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+  click(d->cancelButton);
+  settle();
+  EXPECT_TRUE(coverInFront(w()));
+  EXPECT_EQ(loadedWindow(QStringLiteral("客户信息窗口")), nullptr);
+}
+
+TEST_F(CustomerCommandsTest, OpenClosesADialogLeftOpenSoItsPartsReachNoOtherCustomer) {
+  // A new customer's dialog is left open while a stored customer is opened.
+  w().newCustomerAction->trigger();
+  auto* first = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+  first->partNameBox->setText(QStringLiteral("阳台"));
+  click(first->addPartButton);
+  const QStringList sampleRow = masterRow(1);
+
+  w().openCustomerAction->trigger();
+  Form* list = loadedWindow(QStringLiteral("客户窗口"));
+  ASSERT_NE(list, nullptr);
+  control<QLineEdit>(list, QStringLiteral("客户姓名编辑框"))->setText(kSample);
+  click(control<QPushButton>(list, QStringLiteral("按钮1")));
+  click(control<QPushButton>(list, QStringLiteral("确定按钮")));
+  settle();
+
+  auto* second = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->nameBox->text(), kSample) << "the dialog shows the customer chosen";
+  click(second->okButton);
+  settle();
+  EXPECT_EQ(masterRow(1), sampleRow) << "the sample keeps its parts";
+  EXPECT_EQ(w().partLabel(1)->text(), QStringLiteral("客厅"));
+  EXPECT_EQ(state().CurrentCustomerName, kSample);
+}
+
+TEST_F(CustomerCommandsTest, NewAgainGivesAFreshDialog) {
+  w().newCustomerAction->trigger();
+  auto* first = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+  first->addressBox->setText(QStringLiteral("半填"));
+  w().newCustomerAction->trigger();
+  auto* second = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->addressBox->text(), QString());
+  EXPECT_EQ(second->nameBox->text(), QStringLiteral("新客户"));
+}
+
+TEST_F(CustomerCommandsTest, EndToEndOpenTheSampleAddTwoItemsTypeQuantitiesAndCompute) {
+  MainWindow& mw = w();
+  WireAddItemButton(mw);
+
+  // 文件>打开, find the sample in 客户窗口 and open it; 确定 in 客户信息窗口.
+  mw.openCustomerAction->trigger();
+  Form* list = loadedWindow(QStringLiteral("客户窗口"));
+  ASSERT_NE(list, nullptr);
+  typeInto(control<QLineEdit>(list, QStringLiteral("客户姓名编辑框")), kSample);
+  click(control<QPushButton>(list, QStringLiteral("按钮1")));
+  click(control<QPushButton>(list, QStringLiteral("确定按钮")));
+  auto* dialog = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+  ASSERT_NE(dialog, nullptr);
+  click(dialog->okButton);
+  settle();
+  const int itemsBefore = mw.itemList->count();
+  ASSERT_GT(itemsBefore, 0);
+
+  // Two items of the first category through 添加项目窗口.
+  click(mw.addItemButton);
+  Form* picker = loadedWindow(QStringLiteral("添加项目窗口"));
+  ASSERT_NE(picker, nullptr);
+  auto* categories = control<QComboBox>(picker, QStringLiteral("项目类别组合框"));
+  categories->setCurrentIndex(0);
+  auto* names = control<QListWidget>(picker, QStringLiteral("项目名称列表框"));
+  ASSERT_GE(names->count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(names->item(i)).center());
+    click(control<QPushButton>(picker, QStringLiteral("添加按钮")));
+  }
+  click(control<QPushButton>(picker, QStringLiteral("关闭按钮")));
+  settle();
+  ASSERT_EQ(mw.itemList->count(), itemsBefore + 2);
+
+  // Quantities for the last item, then 全部计算.
+  typeInto(mw.partBox(1), QStringLiteral("3"));
+  typeInto(mw.partBox(2), QStringLiteral("2.5"));
+  const double price = mw.priceBox->text().toDouble();
+  click(mw.computeAllButton);
+  settle();
+
+  const QString dir = files::runDirectory();
+  EXPECT_TRUE(files::exists(dir + QStringLiteral("/print.html")));
+  EXPECT_TRUE(files::exists(dir + QStringLiteral("/print1.html")));
+  TableBinding quote;
+  quote.setFile(QuoteTablePath(kSample));
+  ASSERT_EQ(quote.rowCount(), itemsBefore + 2);
+  const int last = quote.rowCount();
+  EXPECT_EQ(quote.cell(last, 7), QStringLiteral("3"));
+  EXPECT_EQ(quote.cell(last, 8), QStringLiteral("2.5"));
+  EXPECT_DOUBLE_EQ(quote.cell(last, 5).toDouble(), price * 5.5);
+  double sum = 0;
+  for (int r = 1; r <= last; ++r) sum += quote.cell(r, 5).toDouble();
+  EXPECT_GT(sum, 0);
+  EXPECT_NEAR(mw.grandTotalBox->text().toDouble(), sum, 0.005);
+}

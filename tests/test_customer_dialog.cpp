@@ -1,0 +1,454 @@
+// 客户信息窗口 driven as a user does: a new customer, refused names, an existing customer
+// saved by each way of closing, deleting, the placeholder, the date pickers and Enter.
+#include "app/state.h"
+#include "app/ui/customer_commands.h"
+#include "app/ui/main_window.h"
+#include "customers/customer_master.h"
+#include "customers/quote_templates.h"
+#include "customers/ui/customer_dialog.h"
+#include "platform/files.h"
+#include "platform/table_file.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/list_box.h"
+#include "platform/ui/message_box.h"
+#include "tests/support/customer_list_fixture.h"
+#include "tests/support/ui_helpers.h"
+#include "tests/support/workspace.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tarvano;
+using namespace tarvano::test;
+
+namespace {
+
+const QString kSample = QStringLiteral("示例客户");
+
+// A customer row (cells from column 1) with its empty quote files; returns the row.
+int addCustomer(const QStringList& cells) {
+  const int row = appendCustomer(cells);
+  CreateQuoteTable(cells.value(0));
+  return row;
+}
+
+QByteArray masterBytes() { return files::readFile(CustomerMasterTablePath()).value_or(QByteArray()); }
+
+QStringList entries(const QListWidget* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text());
+  return texts;
+}
+
+CustomerDialog* loadedDialog() {
+  return static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+}
+
+bool coverInFront(MainWindow& w) { return w.workArea->children().constLast() == w.cover; }
+
+class CustomerDialogTest : public ::testing::Test {
+ protected:
+  CustomerDialogTest() { WireCustomerCommands(ws.window()); }
+  ~CustomerDialogTest() override {
+    if (CustomerDialog* d = loadedDialog()) destroyWindow(d);
+    settle();
+  }
+
+  MainWindow& w() { return ws.window(); }
+
+  // 文件>新建.
+  CustomerDialog* newCustomer() {
+    w().newCustomerAction->trigger();
+    return loadedDialog();
+  }
+
+  // What 客户窗口 does before it opens the dialog for the customer in `row`.
+  CustomerDialog* existingCustomer(int row) {
+    state().CustomerDialogMode = 2;
+    state().CustomerRow = row;
+    state().CurrentCustomerName = masterRow(row).value(0);
+    state().CustomerGrade = masterRow(row).value(6);
+    return loadWindow<CustomerDialog>(&w(), false, QStringLiteral("客户信息窗口"));
+  }
+
+  void fill(CustomerDialog* d, const QStringList& six) {
+    const QList<QLineEdit*> boxes = {d->nameBox,         d->addressBox,   d->phoneBox,
+                                     d->otherContactBox, d->startDateBox, d->endDateBox};
+    for (int i = 0; i < boxes.size(); ++i) {
+      boxes[i]->clear();
+      typeInto(boxes[i], six.value(i));
+    }
+  }
+
+  void choose(CustomerDialog* d, const QStringList& parts) {
+    for (const QString& part : parts) {
+      d->partNameBox->setText(part);
+      click(d->addPartButton);
+    }
+  }
+
+  Workspace ws;
+};
+
+}  // namespace
+
+TEST_F(CustomerDialogTest, NewCustomerIsAppendedAndOpened) {
+  // Another customer is open before 文件>新建; its row must not change.
+  ws.openQuote(kSample, {{QStringLiteral("墙面乳胶漆"), QStringLiteral("25"), {QStringLiteral("2")}, QStringLiteral("50")}});
+  const QStringList sampleBefore = masterRow(1);
+  const int rowsBefore = masterRowCount();
+  MessageBoxes boxes;
+
+  CustomerDialog* d = newCustomer();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->windowTitle(), QStringLiteral("客户信息"));
+  EXPECT_EQ(d->parentWidget(), &w());
+  EXPECT_EQ(d->nameBox->text(), QStringLiteral("新客户"));
+  EXPECT_EQ(d->partList->count(), 25) << "every name of 工程部位.edb";
+  EXPECT_FALSE(d->deleteButton->isEnabled()) << "a new customer owns nothing to delete";
+
+  const QStringList six = {QStringLiteral("李四"), QStringLiteral("江南大道1号"), QStringLiteral("13911112222"),
+                           QStringLiteral("QQ 12345"), QStringLiteral("2026-06-01"), QStringLiteral("2026-08-01")};
+  fill(d, six);
+  choose(d, {QStringLiteral("客厅"), QStringLiteral("厨房")});
+  click(d->okButton);
+  settle();
+
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(loadedDialog(), nullptr) << "the dialog is gone";
+  ASSERT_EQ(masterRowCount(), rowsBefore + 1);
+  const QStringList row = masterRow(rowsBefore + 1);
+  EXPECT_EQ(row.mid(0, 6), six);
+  EXPECT_EQ(row[6], QStringLiteral("中高级"));
+  EXPECT_EQ(row.mid(7, 2), (QStringList{QStringLiteral("客厅"), QStringLiteral("厨房")}));
+  for (int c = 9; c < row.size(); ++c) EXPECT_EQ(row[c], QString()) << "column " << c + 1;
+  EXPECT_EQ(masterRow(1), sampleBefore);
+
+  const AppState& s = state();
+  EXPECT_EQ(s.CustomerRow, rowsBefore + 1);
+  EXPECT_EQ(s.CurrentCustomerName, six[0]);
+  EXPECT_EQ(s.CustomerAddress, six[1]);
+  EXPECT_EQ(s.CustomerEndDate, six[5]);
+  EXPECT_EQ(s.CustomerGrade, QStringLiteral("中高级"));
+  EXPECT_EQ(s.PriceGrade, QStringLiteral("中高级"));
+  EXPECT_EQ(s.ProjectParts[0], QStringLiteral("客厅"));
+  EXPECT_EQ(s.ProjectParts[1], QStringLiteral("厨房"));
+  EXPECT_EQ(s.ProjectParts[2], QString());
+
+  // The quote files are the two images; the quote is open in 主窗口 and empty.
+  EXPECT_EQ(files::readFile(QuoteTablePath(six[0])), QuoteTableTemplate());
+  EXPECT_EQ(files::readFile(tables::memoPathFor(QuoteTablePath(six[0]))), MemoFileTemplate());
+  EXPECT_EQ(w().binding().file(), QuoteTablePath(six[0]));
+  EXPECT_EQ(w().itemList->count(), 0);
+  EXPECT_EQ(list_box::selectedIndex(w().itemList), -1);
+  EXPECT_TRUE(w().gradeBoxes[1]->isChecked());
+  EXPECT_FALSE(w().gradeBoxes[0]->isChecked());
+  EXPECT_FALSE(coverInFront(w()));
+  EXPECT_TRUE(w().cover->pixmap().isNull());
+
+  EXPECT_EQ(w().partLabel(1)->text(), QStringLiteral("客厅"));
+  EXPECT_EQ(w().partLabel(2)->text(), QStringLiteral("厨房"));
+  for (int k = 1; k <= kPartBoxes; ++k) {
+    EXPECT_EQ(w().partLabel(k)->isVisibleTo(&w()), k <= 2) << "pair " << k;
+    EXPECT_EQ(w().partBox(k)->isVisibleTo(&w()), k <= 2) << "pair " << k;
+  }
+}
+
+TEST_F(CustomerDialogTest, PlaceholderNameIsStoredWhenUntouched) {
+  CustomerDialog* d = newCustomer();
+  click(d->okButton);
+  EXPECT_EQ(masterRow(masterRowCount()).value(0), QStringLiteral("新客户"));
+  EXPECT_TRUE(files::exists(QuoteTablePath(QStringLiteral("新客户"))));
+}
+
+TEST_F(CustomerDialogTest, NewNamesAreCheckedBeforeAnythingIsWritten) {
+  addCustomer({QStringLiteral("Wang Wu")});
+  const QString unusable = QStringLiteral("客户姓名不能包含 \\ / : * ? \" < > | 等字符！");
+  const QString duplicate = QStringLiteral("有重复文件名，请另输入新用户名！");
+  struct Case {
+    QString name;
+    QString message;  // empty: accepted
+    int flags = 0;
+  } cases[] = {
+      {QStringLiteral("Wang Wu"), duplicate, kMbRetryCancelExclamation},
+      {QStringLiteral("WANG WU"), duplicate, kMbRetryCancelExclamation},
+      {QStringLiteral("wang wu"), duplicate, kMbRetryCancelExclamation},
+      {kSample, duplicate, kMbRetryCancelExclamation},
+      {QStringLiteral("a/b"), unusable, kMbExclamation},
+      {QStringLiteral("..\\系统数据库\\中级"), unusable, kMbExclamation},
+      {QStringLiteral("a:b"), unusable, kMbExclamation},
+      {QStringLiteral("谁?"), unusable, kMbExclamation},
+      {QStringLiteral("Tab\there"), unusable, kMbExclamation},
+      {QStringLiteral("Wang Wu "), QString()},  // a trailing space makes another name
+      {QString(), QString()},                   // nothing forbids the empty name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    const QByteArray before = masterBytes();
+    const QStringList filesBefore = customerFiles();
+    MessageBoxes boxes;
+    CustomerDialog* d = newCustomer();
+    d->nameBox->setText(c.name);
+    click(d->okButton);
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(boxes.shown().empty());
+      EXPECT_EQ(masterRow(masterRowCount()).value(0), c.name);
+      EXPECT_TRUE(files::exists(QuoteTablePath(c.name)));
+      settle();
+      continue;
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, c.message);
+    EXPECT_EQ(boxes.shown()[0].flags, c.flags);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("警告！"));
+    EXPECT_EQ(loadedDialog(), d) << "the dialog stays open";
+    EXPECT_EQ(masterBytes(), before);
+    EXPECT_EQ(customerFiles(), filesBefore);
+    // 取消 after a refusal stores nothing either.
+    click(d->cancelButton);
+    settle();
+    EXPECT_EQ(masterBytes(), before);
+    EXPECT_EQ(customerFiles(), filesBefore);
+  }
+}
+
+TEST_F(CustomerDialogTest, ExistingCustomerFieldsAreSavedByEveryCloseAndPartsOnlyByOk) {
+  enum Close { kOk, kCancel, kCloseBox };
+  for (const Close how : {kOk, kCancel, kCloseBox}) {
+    SCOPED_TRACE(int(how));
+    const int row = addCustomer({QStringLiteral("赵六"), QStringLiteral("旧地址"), QStringLiteral("1"), QString(),
+                                 QStringLiteral("2026-01-01"), QStringLiteral("2026-02-01"), QStringLiteral("高级"),
+                                 QStringLiteral("客厅"), QStringLiteral("主卧"), QStringLiteral("厨房")});
+    CustomerDialog* d = existingCustomer(row);
+    const bool coverBefore = coverInFront(w());
+    EXPECT_FALSE(d->nameBox->isEnabled());
+    EXPECT_TRUE(d->deleteButton->isEnabled());
+    EXPECT_EQ(d->nameBox->text(), QStringLiteral("赵六"));
+    EXPECT_EQ(d->addressBox->text(), QStringLiteral("旧地址"));
+    EXPECT_EQ(entries(d->chosenPartList),
+              (QStringList{QStringLiteral("客厅"), QStringLiteral("主卧"), QStringLiteral("厨房")}));
+
+    d->addressBox->clear();
+    typeInto(d->addressBox, QStringLiteral("新地址"));
+    list_box::select(d->chosenPartList, 1);
+    click(d->removePartButton);
+    switch (how) {
+      case kOk: click(d->okButton); break;
+      case kCancel: click(d->cancelButton); break;
+      case kCloseBox: d->close(); break;
+    }
+    settle();
+    EXPECT_EQ(loadedDialog(), nullptr);
+    const QStringList cells = masterRow(row);
+    EXPECT_EQ(cells[0], QStringLiteral("赵六"));
+    EXPECT_EQ(cells[1], QStringLiteral("新地址"));
+    EXPECT_EQ(cells[6], QStringLiteral("高级"));
+    const QStringList parts = cells.mid(7, 3);
+    if (how == kOk) {
+      EXPECT_EQ(parts, (QStringList{QStringLiteral("客厅"), QStringLiteral("厨房"), QString()}));
+      EXPECT_EQ(state().ProjectParts[1], QStringLiteral("厨房"));
+      EXPECT_EQ(state().PriceGrade, QStringLiteral("高级"));
+    } else {
+      EXPECT_EQ(parts, (QStringList{QStringLiteral("客厅"), QStringLiteral("主卧"), QStringLiteral("厨房")}));
+    }
+    EXPECT_TRUE(w().gradeBoxes[2]->isChecked()) << "the customer's grade is marked on every close";
+    EXPECT_EQ(w().binding().file(), QuoteTablePath(QStringLiteral("赵六")));
+    if (how != kCloseBox) EXPECT_EQ(coverInFront(w()), how == kCancel) << "取消 closes the customer";
+    else EXPECT_EQ(coverInFront(w()), coverBefore) << "the close box leaves the customer as it was";
+  }
+}
+
+TEST_F(CustomerDialogTest, ReloadedPartsDropEmptyEntriesAndEndAtTheFirstBlank) {
+  struct Case {
+    QStringList stored;  // columns 8 onwards
+    QStringList shown;
+  } cases[] = {
+      {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+       {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}},
+      {{QStringLiteral("A"), QString(), QStringLiteral("C")}, {QStringLiteral("A"), QStringLiteral("C")}},
+      {{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral(" "), QStringLiteral("D")},
+       {QStringLiteral("A"), QStringLiteral("B")}},
+      {{QStringLiteral("A"), QStringLiteral("\u3000"), QStringLiteral("C")}, {QStringLiteral("A")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.join(u'|').toStdString());
+    QStringList cells = {QStringLiteral("P"), {}, {}, {}, {}, {}, QStringLiteral("中级")};
+    const int row = addCustomer(cells + c.stored);
+    CustomerDialog* d = existingCustomer(row);
+    EXPECT_EQ(entries(d->chosenPartList), c.shown);
+    destroyWindow(d);
+    settle();
+  }
+}
+
+TEST_F(CustomerDialogTest, ExistingCustomerOkOpensTheQuoteAndSelectsTheFirstItem) {
+  CustomerDialog* d = existingCustomer(1);
+  click(d->okButton);
+  settle();
+  ASSERT_GT(w().itemList->count(), 0);
+  EXPECT_EQ(w().itemList->item(0)->text(), QStringLiteral("铲除墙面原有涂层"));
+  EXPECT_EQ(list_box::selectedIndex(w().itemList), 0);
+  EXPECT_EQ(w().binding().currentRow(), 1);
+  EXPECT_EQ(w().partLabel(4)->text(), QStringLiteral("卫生间"));
+  EXPECT_FALSE(w().partBox(5)->isVisibleTo(&w()));
+  EXPECT_FALSE(w().grandTotalBox->text().isEmpty());
+  EXPECT_EQ(state().ProjectParts[3], QStringLiteral("卫生间"));
+  // The boxes show the selected first item, so computing at once keeps every row as it was.
+  EXPECT_EQ(w().partBox(1)->text(), w().binding().cell(1, 7));
+  QStringList before;
+  for (int r = 1; r <= w().binding().rowCount(); ++r)
+    for (int c = 7; c <= 26; ++c) before.push_back(w().binding().cell(r, c));
+  click(w().computeAllButton);
+  QStringList after;
+  for (int r = 1; r <= w().binding().rowCount(); ++r)
+    for (int c = 7; c <= 26; ++c) after.push_back(w().binding().cell(r, c));
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(CustomerDialogTest, DeletingTheShownCustomer) {
+  struct Case {
+    int answer;
+    bool last;            // the customer stands in the last row
+    bool findBoxEdited;   // 客户窗口's find box named another customer
+  } cases[] = {
+      {kAnswerCancel, true, false},
+      {kAnswerOk, true, false},
+      {kAnswerOk, false, false},
+      {kAnswerOk, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.answer << c.last << c.findBoxEdited);
+    const int first = addCustomer({QStringLiteral("甲"), QStringLiteral("甲地址"), {}, {}, {}, {}, QStringLiteral("中级")});
+    const int second = addCustomer({QStringLiteral("乙"), QStringLiteral("乙地址"), {}, {}, {}, {}, QStringLiteral("高级")});
+    const int target = c.last ? second : first;
+    const QString name = masterRow(target)[0];
+    const QStringList next = masterRow(target + 1);
+    const int rows = masterRowCount();
+    CustomerDialog* d = existingCustomer(target);
+    if (c.findBoxEdited) state().CurrentCustomerName = kSample;
+    MessageBoxes boxes({c.answer});
+    click(d->deleteButton);
+    settle();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("是否要删除用户？"));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("是否要删除用户？"));
+    EXPECT_EQ(boxes.shown()[0].flags, kMbOkCancelInformation);
+    if (c.answer != kAnswerOk) {
+      EXPECT_EQ(loadedDialog(), d);
+      EXPECT_EQ(masterRowCount(), rows);
+      EXPECT_TRUE(files::exists(QuoteTablePath(name)));
+      destroyWindow(d);
+      settle();
+    } else {
+      EXPECT_EQ(loadedDialog(), nullptr);
+      EXPECT_EQ(masterRowCount(), rows - 1);
+      EXPECT_FALSE(files::exists(QuoteTablePath(name)));
+      EXPECT_FALSE(files::exists(tables::memoPathFor(QuoteTablePath(name))));
+      EXPECT_TRUE(files::exists(QuoteTablePath(kSample))) << "only the deleted row's files go";
+      EXPECT_EQ(masterRow(target), next) << "the row that moved up is written back unchanged";
+      EXPECT_EQ(state().CustomerGrade, next.value(6));
+      EXPECT_EQ(w().gradeBoxes[2]->isChecked(), !c.last) << "the next customer's grade, or none";
+      EXPECT_FALSE(w().gradeBoxes[0]->isChecked());
+      EXPECT_TRUE(coverInFront(w()));
+    }
+    // Back to the sample alone for the next case.
+    while (masterRowCount() > 1) {
+      TableBinding b;
+      b.setFile(CustomerMasterTablePath());
+      b.deleteRows(b.rowCount(), 1);
+    }
+    for (QRadioButton* r : w().gradeBoxes) {
+      r->setAutoExclusive(false);
+      r->setChecked(false);
+      r->setAutoExclusive(true);
+    }
+  }
+}
+
+TEST_F(CustomerDialogTest, PlaceholderGoesOnALeftMousePressOnly) {
+  enum How { kLeftPress, kRightPress, kKeyboardFocus };
+  struct Case {
+    How how;
+    QString before, after;
+  } cases[] = {
+      {kLeftPress, QStringLiteral("新客户"), QString()},
+      {kRightPress, QStringLiteral("新客户"), QStringLiteral("新客户")},
+      {kKeyboardFocus, QStringLiteral("新客户"), QStringLiteral("新客户")},
+      {kLeftPress, QStringLiteral("新客户A"), QStringLiteral("新客户A")},
+  };
+  CustomerDialog* d = newCustomer();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.how));
+    d->nameBox->setText(c.before);
+    focus::give(d->addressBox);
+    switch (c.how) {
+      case kLeftPress: QTest::mouseClick(d->nameBox, Qt::LeftButton); break;
+      case kRightPress: QTest::mouseClick(d->nameBox, Qt::RightButton); break;
+      case kKeyboardFocus: focus::give(d->nameBox); break;
+    }
+    EXPECT_EQ(d->nameBox->text(), c.after);
+  }
+}
+
+TEST_F(CustomerDialogTest, PickedDatesFillTheirBoxes) {
+  CustomerDialog* d = newCustomer();
+  struct Case {
+    QDateEdit* picker;
+    QLineEdit* box;
+  } cases[] = {{d->startDatePicker, d->startDateBox}, {d->endDatePicker, d->endDateBox}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picker->objectName().toStdString());
+    typeInto(c.box, QStringLiteral("typed"));
+    // The day shown already, picked in the pop-up.
+    Q_EMIT c.picker->calendarWidget()->clicked(QDate(2026, 3, 5));
+    EXPECT_EQ(c.box->text(), QStringLiteral("2026-03-05"));
+    // Stepped in the field with the keyboard.
+    c.picker->setDate(QDate(2026, 4, 10));
+    focus::give(c.picker);
+    c.picker->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(c.picker, Qt::Key_Up);
+    EXPECT_EQ(c.box->text(), QStringLiteral("2026-04-11"));
+  }
+}
+
+TEST_F(CustomerDialogTest, OneEnterPressSavesOnce) {
+  // A refused duplicate keeps the dialog open, so every run of SaveCustomer shows one box.
+  CustomerDialog* d = newCustomer();
+  d->nameBox->setText(kSample);
+  d->chosenPartList->addItem(QStringLiteral("客厅"));
+  const QList<QWidget*> targets = {d->nameBox, d->addressBox, d->chosenPartList, d->okButton,
+                                   d->cancelButton, d->partList, d->startDatePicker, d};
+  for (QWidget* target : targets) {
+    SCOPED_TRACE(target->objectName().toStdString());
+    MessageBoxes boxes;
+    focus::give(target);
+    pressEnter(target);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(loadedDialog(), d);
+  }
+  // And a name that passes is saved by one press, once.
+  const int rows = masterRowCount();
+  d->nameBox->setText(QStringLiteral("回车客户"));
+  pressEnter(d->chosenPartList);
+  settle();
+  EXPECT_EQ(masterRowCount(), rows + 1);
+  EXPECT_EQ(loadedDialog(), nullptr);
+}
+
+TEST_F(CustomerDialogTest, EnterReleasedWithoutItsPressSavesNothing) {
+  // The press that ended in the date pop-up, or in another window, is not this window's.
+  CustomerDialog* d = newCustomer();
+  d->nameBox->setText(kSample);
+  MessageBoxes boxes;
+  QTest::keyRelease(d->nameBox, Qt::Key_Return);
+  EXPECT_TRUE(boxes.shown().empty());
+}
