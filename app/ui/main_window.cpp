@@ -1,5 +1,6 @@
 #include "app/ui/main_window.h"
 
+#include "app/ui/customer_commands.h"
 #include "app/ui/quote_editing.h"
 #include "platform/files.h"
 #include "platform/ui/bound_line_edit.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(QWidget* parent) : Form(parent) {
   setWindowTitle(QStringLiteral("TarvanoV2.0"));
   buildControls();
   wireHandlers();
+  WireCustomerCommands(*this);
   theMainWindow() = this;
 }
 

@@ -3,7 +3,7 @@
 #include "app/state.h"
 #include "app/ui/main_window.h"
 #include "app/ui/quote_editing.h"
-#include "customers/quote_templates.h"
+#include "customers/customer_names.h"
 #include "platform/files.h"
 #include "platform/table_file.h"
 #include "platform/text.h"
@@ -72,7 +72,7 @@ void ComputeAllAndWriteSheets() {
   RecalcCurrentItem();
 
   w->binding().setFile(QString());
-  w->binding().setFile(QuoteTablePath(state().CurrentCustomerName));
+  w->binding().setFile(QuoteTablePathIfUsable(state().CurrentCustomerName));
 
   const QString dir = files::runDirectory();
   WriteQuoteSheet(w->binding(), w->grandTotalBox->text());

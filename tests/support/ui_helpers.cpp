@@ -35,7 +35,15 @@ void pressEnter(QWidget* w) { pressKey(w, Qt::Key_Return); }
 
 void typeInto(QWidget* w, const QString& text) {
   focus::give(w);
-  QTest::keyClicks(w, text);
+  // QTest knows keys for ASCII only; any other character goes as the text of a key.
+  for (const QChar c : text) {
+    if (c.unicode() < 128) {
+      QTest::keyClick(w, c.toLatin1());
+    } else {
+      QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
 }
 
 void click(QWidget* w) {
