@@ -1,0 +1,93 @@
+#include "tests/support/customer_list_fixture.h"
+
+#include "app/ui/customer_commands.h"
+#include "customers/customer_master.h"
+#include "customers/quote_templates.h"
+#include "platform/files.h"
+#include "platform/table_binding.h"
+#include "platform/ui/window.h"
+#include "tests/support/ui_helpers.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace tarvano::test {
+
+QStringList masterRow(int row) {
+  TableBinding b;
+  b.setFile(CustomerMasterTablePath());
+  QStringList cells;
+  for (int c = 1; c <= b.columnCount(); ++c) cells.push_back(b.cell(row, c));
+  return cells;
+}
+
+int masterRowCount() {
+  TableBinding b;
+  b.setFile(CustomerMasterTablePath());
+  return b.rowCount();
+}
+
+int appendCustomer(const QStringList& cells) {
+  TableBinding b;
+  b.setFile(CustomerMasterTablePath());
+  b.insertRows(b.rowCount() + 1, 1);
+  const int row = b.rowCount();
+  for (int c = 0; c < cells.size(); ++c) b.setCell(row, c + 1, cells[c]);
+  return row;
+}
+
+QStringList customerFiles() {
+  return QDir(files::runDirectory() + QStringLiteral("/客户")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QStringList captions(const QTreeWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(0);
+  return out;
+}
+
+CustomerListTest::CustomerListTest() {
+  zhang = {QStringLiteral("张三"), QStringLiteral("人民路1号"), QStringLiteral("13911111111"), QStringLiteral("微信zs"),
+           QStringLiteral("2026-01-05"), QStringLiteral("2026-02-20"), QStringLiteral("中级"), QStringLiteral("客厅"),
+           QStringLiteral("厨房")};
+  li = {QStringLiteral("李四"), QStringLiteral("解放路2号"), QStringLiteral("13922222222"), QString(),
+        QStringLiteral("2026-03-01"), QStringLiteral("2026-04-01"), QStringLiteral("高级"), QStringLiteral("主卧")};
+  wang = {QStringLiteral("Wang"), QStringLiteral("长江路3号"), QStringLiteral("13933333333"), QStringLiteral("qq 3"),
+          QStringLiteral("2026-05-01"), QStringLiteral("2026-06-30"), QStringLiteral("中高级"), QStringLiteral("客厅"),
+          QStringLiteral("餐厅"), QStringLiteral("卫生间")};
+  for (const QStringList* c : {&zhang, &li, &wang}) {
+    appendCustomer(*c);
+    CreateQuoteTable(c->at(0));
+  }
+  // A quote that is not empty, so a copy shows whether it carried the rows.
+  TableBinding quote;
+  quote.setFile(QuoteTablePath(li[0]));
+  quote.insertRows(1, 1);
+  quote.setCell(1, 1, QStringLiteral("铺地砖"));
+  quote.setCell(1, 4, QStringLiteral("80"));
+  WireCustomerCommands(ws.window());
+}
+
+CustomerListTest::~CustomerListTest() {
+  for (const char* name : {"另存为窗口", "客户窗口", "客户信息窗口"}) {
+    if (Form* f = loadedWindow(QString::fromUtf8(name))) destroyWindow(f);
+  }
+  settle();
+}
+
+CustomerListWindow* CustomerListTest::openList() {
+  ws.window().openCustomerAction->trigger();
+  return customerListWindow();
+}
+
+void CustomerListTest::clickRow(int index, bool twice) {
+  QTreeWidget* list = listWindow()->list;
+  const QPoint at = list->visualItemRect(list->topLevelItem(index)).center();
+  // A double-click is a click and then the second press, as a mouse sends them.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace tarvano::test

@@ -1,0 +1,215 @@
+// 另存为窗口 driven from 客户窗口 as a user does: copying the chosen customer under a new
+// name, the names that are refused, and the date pickers.
+#include "app/state.h"
+#include "customers/customer_master.h"
+#include "customers/quote_templates.h"
+#include "customers/ui/customer_dialog.h"
+#include "customers/ui/customer_list_window.h"
+#include "customers/ui/save_as_window.h"
+#include "platform/files.h"
+#include "platform/table_file.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
+#include "tests/support/customer_list_fixture.h"
+#include "tests/support/ui_helpers.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace tarvano;
+using namespace tarvano::test;
+
+namespace {
+
+SaveAsWindow* saveAsWindow() { return static_cast<SaveAsWindow*>(loadedWindow(QStringLiteral("另存为窗口"))); }
+
+QByteArray quoteBytes(const QString& name, const char* extension) {
+  const QString edb = QuoteTablePath(name);
+  const QString path = QString::fromLatin1(extension) == QLatin1String("edb") ? edb : tables::memoPathFor(edb);
+  return files::readFile(path).value_or(QByteArray("missing"));
+}
+
+QString refusalOfUnusableName() {
+  MessageBoxes reference;
+  ShowUnusableCustomerName();
+  return reference.shown().at(0).text;
+}
+
+class SaveAsTest : public CustomerListTest {
+ protected:
+  // 客户窗口 with row `row` chosen (−1: none), then "另存客户为" from the row's menu.
+  SaveAsWindow* openSaveAs(int row) {
+    CustomerListWindow* w = openList();
+    if (row >= 0) clickRow(row);
+    control<QMenu>(w, QStringLiteral("a"))->actions().at(0)->trigger();
+    return saveAsWindow();
+  }
+
+  void fill(SaveAsWindow* d, const QStringList& six) {
+    const QList<QLineEdit*> boxes = {d->nameBox,         d->addressBox,   d->phoneBox,
+                                     d->otherContactBox, d->startDateBox, d->endDateBox};
+    for (int i = 0; i < boxes.size(); ++i) {
+      boxes[i]->clear();
+      typeInto(boxes[i], six.value(i));
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(SaveAsTest, OpensFromTheMenuAsAChildOfTheList) {
+  SaveAsWindow* d = openSaveAs(2);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->parentWidget(), listWindow());
+  EXPECT_EQ(d->windowTitle(), QStringLiteral("另存为"));
+  EXPECT_EQ(control<QLineEdit>(d, QStringLiteral("客户姓名编辑框"))->text(), QStringLiteral("新客户"));
+  EXPECT_EQ(control<QLineEdit>(d, QStringLiteral("工程地址编辑框"))->text(), QString());
+  // Closing the list takes the child with it.
+  click(listWindow()->cancelButton);
+  settle();
+  EXPECT_EQ(saveAsWindow(), nullptr);
+}
+
+TEST_F(SaveAsTest, ANewNameGetsARowWithTheSourcePartsAndCopiesOfTheQuoteFiles) {
+  const QStringList six = {QStringLiteral("李四二"), QStringLiteral("解放路2号之二"), QStringLiteral("13800001111"),
+                           QStringLiteral("QQ 9"), QStringLiteral("2026-07-01"), QStringLiteral("2026-09-01")};
+  const int rowsBefore = masterRowCount();
+  MessageBoxes boxes;
+  SaveAsWindow* d = openSaveAs(2);  // 李四
+  fill(d, six);
+  click(control<QPushButton>(d, QStringLiteral("按钮2")));
+  settle();
+
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(saveAsWindow(), nullptr);
+  ASSERT_EQ(masterRowCount(), rowsBefore + 1);
+  const QStringList row = masterRow(rowsBefore + 1);
+  EXPECT_EQ(row.mid(0, 6), six);
+  EXPECT_EQ(row[6], QString()) << "the copy has no grade yet";
+  EXPECT_EQ(row.mid(7), masterRow(3).mid(7)) << "the parts of 李四";
+  EXPECT_EQ(row[7], li[7]);
+  EXPECT_EQ(quoteBytes(six[0], "edb"), quoteBytes(li[0], "edb"));
+  EXPECT_EQ(quoteBytes(six[0], "EDT"), quoteBytes(li[0], "EDT"));
+  TableBinding copy;
+  copy.setFile(QuoteTablePath(six[0]));
+  EXPECT_EQ(copy.rowCount(), 1);
+  EXPECT_EQ(copy.cell(1, 1), QStringLiteral("铺地砖"));
+  // The list shows the copy last, with nothing selected.
+  CustomerListWindow* w = listWindow();
+  EXPECT_EQ(captions(w->list).constLast(), six[0]);
+  EXPECT_EQ(w->list->topLevelItemCount(), rowsBefore + 1);
+  EXPECT_TRUE(w->list->selectedItems().isEmpty());
+}
+
+TEST_F(SaveAsTest, ANameAStoredCustomerHasIsRefused) {
+  struct Case {
+    QString name;
+  } cases[] = {
+      {QStringLiteral("李四")},  // the source's own name
+      {QStringLiteral("张三")},
+      {QStringLiteral("WANG")},  // differs from "Wang" only in letter case
+      {QStringLiteral("wang")},
+  };
+  for (const auto& c : cases) {
+    const int rowsBefore = masterRowCount();
+    const QStringList filesBefore = customerFiles();
+    MessageBoxes boxes;
+    SaveAsWindow* d = openSaveAs(2);
+    fill(d, {c.name});
+    click(d->okButton);
+    settle();
+    ASSERT_EQ(boxes.shown().size(), 1u) << c.name.toStdString();
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("有重复文件名，请另输入新用户名！"));
+    EXPECT_EQ(boxes.shown()[0].flags, 53);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("警告！"));
+    EXPECT_EQ(saveAsWindow(), d) << "the window stays open";
+    EXPECT_EQ(masterRowCount(), rowsBefore);
+    EXPECT_EQ(customerFiles(), filesBefore);
+    destroyWindow(listWindow());
+    settle();
+  }
+}
+
+// A name becomes a path: nothing may be written or copied outside "/客户/".
+TEST_F(SaveAsTest, ANameThatCannotNameAFileIsRefusedBeforeAnythingIsWritten) {
+  const QString refusal = refusalOfUnusableName();
+  struct Case {
+    const char* what;
+    QString newName;
+    QString findBox;  // what 客户窗口's find box holds; the files copied are named by it
+    QString message;
+  } cases[] = {
+      {"slash", QStringLiteral("../系统数据库/中级"), QStringLiteral("李四"), refusal},
+      {"backslash", QStringLiteral("..\\系统数据库\\中级"), QStringLiteral("李四"), refusal},
+      {"colon", QStringLiteral("李四:2"), QStringLiteral("李四"), refusal},
+      {"question mark", QStringLiteral("李四?"), QStringLiteral("李四"), refusal},
+      {"a path in the find box", QStringLiteral("偷梁换柱"), QStringLiteral("../系统数据库/中级"),
+       QStringLiteral("未选择客户！")},
+  };
+  const QString priceList = files::runDirectory() + QStringLiteral("/系统数据库/中级.edb");
+  const auto priceListBytes = files::readFile(priceList);
+  for (const auto& c : cases) {
+    const int rowsBefore = masterRowCount();
+    const QStringList filesBefore = customerFiles();
+    MessageBoxes boxes;
+    SaveAsWindow* d = openSaveAs(2);
+    listWindow()->findBox->setText(c.findBox);
+    fill(d, {c.newName});
+    click(d->okButton);
+    settle();
+    ASSERT_EQ(boxes.shown().size(), 1u) << c.what;
+    EXPECT_EQ(boxes.shown()[0].text, c.message) << c.what;
+    EXPECT_EQ(saveAsWindow(), d) << c.what;
+    EXPECT_EQ(masterRowCount(), rowsBefore) << c.what;
+    EXPECT_EQ(customerFiles(), filesBefore) << c.what;
+    EXPECT_EQ(files::readFile(priceList), priceListBytes) << c.what;
+    destroyWindow(listWindow());
+    settle();
+  }
+}
+
+TEST_F(SaveAsTest, WithNoRowChosenNoPartsAreWrittenButTheFindBoxFilesAreCopied) {
+  const QString copyName = QStringLiteral("张三 ");  // a trailing blank makes another name
+  const int rowsBefore = masterRowCount();
+  MessageBoxes boxes;
+  SaveAsWindow* d = openSaveAs(-1);
+  listWindow()->findBox->setText(zhang[0]);
+  fill(d, {copyName});
+  click(d->okButton);
+  settle();
+  EXPECT_TRUE(boxes.shown().empty());
+  ASSERT_EQ(masterRowCount(), rowsBefore + 1);
+  const QStringList row = masterRow(rowsBefore + 1);
+  EXPECT_EQ(row[0], copyName);
+  for (int col = 7; col < row.size(); ++col) EXPECT_EQ(row[col], QString()) << "column " << col + 1;
+  EXPECT_EQ(quoteBytes(copyName, "edb"), quoteBytes(zhang[0], "edb"));
+  EXPECT_EQ(quoteBytes(copyName, "EDT"), quoteBytes(zhang[0], "EDT"));
+}
+
+TEST_F(SaveAsTest, CancelWritesNothing) {
+  const int rowsBefore = masterRowCount();
+  const QStringList filesBefore = customerFiles();
+  SaveAsWindow* d = openSaveAs(2);
+  fill(d, {QStringLiteral("王五")});
+  click(control<QPushButton>(d, QStringLiteral("按钮1")));
+  settle();
+  EXPECT_EQ(saveAsWindow(), nullptr);
+  EXPECT_EQ(masterRowCount(), rowsBefore);
+  EXPECT_EQ(customerFiles(), filesBefore);
+  EXPECT_NE(listWindow(), nullptr) << "客户窗口 stays";
+}
+
+TEST_F(SaveAsTest, APickedDateOverwritesItsBoxWithTheWholeDateTime) {
+  SaveAsWindow* d = openSaveAs(2);
+  typeInto(d->startDateBox, QStringLiteral("下个月"));
+  auto* picker = control<QDateEdit>(d, QStringLiteral("日期框1"));
+  picker->setDate(QDate(2026, 7, 15));
+  EXPECT_EQ(d->startDateBox->text(), QStringLiteral("2026-07-15 00:00:00"));
+  control<QDateEdit>(d, QStringLiteral("日期框2"))->setDate(QDate(2026, 9, 30));
+  EXPECT_EQ(d->endDateBox->text(), QStringLiteral("2026-09-30 00:00:00"));
+}
