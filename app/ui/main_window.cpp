@@ -2,6 +2,7 @@
 
 #include "app/ui/customer_commands.h"
 #include "app/ui/quote_editing.h"
+#include "catalogue/ui/add_item_window.h"
 #include "platform/files.h"
 #include "platform/ui/bound_line_edit.h"
 #include "platform/ui/browser_view.h"
@@ -68,6 +69,7 @@ MainWindow::MainWindow(QWidget* parent) : Form(parent) {
   buildControls();
   wireHandlers();
   WireCustomerCommands(*this);
+  WireAddItemButton(*this);
   theMainWindow() = this;
 }
 
