@@ -46,8 +46,6 @@ QString quoteCell(const QString& customer, int row, int column) {
   return b.cell(row, column);
 }
 
-bool coverInFront(MainWindow& w) { return w.workArea->children().constLast() == w.cover; }
-
 class CustomerCommandsTest : public ::testing::Test {
  protected:
   CustomerCommandsTest() { WireCustomerCommands(ws.window()); }

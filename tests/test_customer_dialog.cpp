@@ -34,26 +34,11 @@ namespace {
 
 const QString kSample = QStringLiteral("示例客户");
 
-// A customer row (cells from column 1) with its empty quote files; returns the row.
-int addCustomer(const QStringList& cells) {
-  const int row = appendCustomer(cells);
-  CreateQuoteTable(cells.value(0));
-  return row;
-}
-
 QByteArray masterBytes() { return files::readFile(CustomerMasterTablePath()).value_or(QByteArray()); }
-
-QStringList entries(const QListWidget* list) {
-  QStringList texts;
-  for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text());
-  return texts;
-}
 
 CustomerDialog* loadedDialog() {
   return static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
 }
-
-bool coverInFront(MainWindow& w) { return w.workArea->children().constLast() == w.cover; }
 
 class CustomerDialogTest : public ::testing::Test {
  protected:
@@ -81,12 +66,7 @@ class CustomerDialogTest : public ::testing::Test {
   }
 
   void fill(CustomerDialog* d, const QStringList& six) {
-    const QList<QLineEdit*> boxes = {d->nameBox,         d->addressBox,   d->phoneBox,
-                                     d->otherContactBox, d->startDateBox, d->endDateBox};
-    for (int i = 0; i < boxes.size(); ++i) {
-      boxes[i]->clear();
-      typeInto(boxes[i], six.value(i));
-    }
+    retypeEach({d->nameBox, d->addressBox, d->phoneBox, d->otherContactBox, d->startDateBox, d->endDateBox}, six);
   }
 
   void choose(CustomerDialog* d, const QStringList& parts) {
@@ -234,7 +214,7 @@ TEST_F(CustomerDialogTest, ExistingCustomerFieldsAreSavedByEveryCloseAndPartsOnl
     EXPECT_TRUE(d->deleteButton->isEnabled());
     EXPECT_EQ(d->nameBox->text(), QStringLiteral("赵六"));
     EXPECT_EQ(d->addressBox->text(), QStringLiteral("旧地址"));
-    EXPECT_EQ(entries(d->chosenPartList),
+    EXPECT_EQ(list_box::texts(d->chosenPartList),
               (QStringList{QStringLiteral("客厅"), QStringLiteral("主卧"), QStringLiteral("厨房")}));
 
     d->addressBox->clear();
@@ -284,7 +264,7 @@ TEST_F(CustomerDialogTest, ReloadedPartsDropEmptyEntriesAndEndAtTheFirstBlank) {
     QStringList cells = {QStringLiteral("P"), {}, {}, {}, {}, {}, QStringLiteral("中级")};
     const int row = addCustomer(cells + c.stored);
     CustomerDialog* d = existingCustomer(row);
-    EXPECT_EQ(entries(d->chosenPartList), c.shown);
+    EXPECT_EQ(list_box::texts(d->chosenPartList), c.shown);
     destroyWindow(d);
     settle();
   }

@@ -25,12 +25,6 @@ using namespace tarvano::test;
 
 namespace {
 
-QStringList entries(const QListWidget* list) {
-  QStringList texts;
-  for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text());
-  return texts;
-}
-
 class ProjectPartsTest : public ::testing::Test {
  protected:
   ProjectPartsTest() {
@@ -90,7 +84,7 @@ TEST_F(ProjectPartsTest, RemovingAnEntryLowersTheCountAgain) {
   list_box::select(d->chosenPartList, 1);
   click(d->removePartButton);
   add(QStringLiteral("X"));
-  EXPECT_EQ(entries(d->chosenPartList),
+  EXPECT_EQ(list_box::texts(d->chosenPartList),
             (QStringList{QStringLiteral("X"), QStringLiteral("X2"), QStringLiteral("X2")}));
   // 移除 with nothing selected removes nothing.
   list_box::select(d->chosenPartList, -1);
@@ -106,7 +100,7 @@ TEST_F(ProjectPartsTest, ClickingAPartNameCopiesItAndADoubleClickAddsIt) {
   EXPECT_EQ(d->partNameBox->text(), list->item(2)->text());
   EXPECT_EQ(d->chosenPartList->count(), 0);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
-  EXPECT_EQ(entries(d->chosenPartList), QStringList{list->item(2)->text()});
+  EXPECT_EQ(list_box::texts(d->chosenPartList), QStringList{list->item(2)->text()});
 }
 
 TEST_F(ProjectPartsTest, TwentyFivePartsOnATwentyFourColumnMasterTable) {
@@ -146,7 +140,9 @@ TEST_F(ProjectPartsTest, FewerPartsHideThePairsAnEarlierCustomerShowed) {
     SCOPED_TRACE(k);
     EXPECT_EQ(w.partLabel(k)->isVisibleTo(&w), k <= 3);
     EXPECT_EQ(w.partBox(k)->isVisibleTo(&w), k <= 3);
-    if (k > 3) EXPECT_EQ(w.partLabel(k)->text(), QString());
+    if (k > 3) {
+      EXPECT_EQ(w.partLabel(k)->text(), QString());
+    }
   }
   EXPECT_EQ(w.partLabel(3)->text(), QStringLiteral("厨房"));
 }

@@ -51,12 +51,7 @@ class SaveAsTest : public CustomerListTest {
   }
 
   void fill(SaveAsWindow* d, const QStringList& six) {
-    const QList<QLineEdit*> boxes = {d->nameBox,         d->addressBox,   d->phoneBox,
-                                     d->otherContactBox, d->startDateBox, d->endDateBox};
-    for (int i = 0; i < boxes.size(); ++i) {
-      boxes[i]->clear();
-      typeInto(boxes[i], six.value(i));
-    }
+    retypeEach({d->nameBox, d->addressBox, d->phoneBox, d->otherContactBox, d->startDateBox, d->endDateBox}, six);
   }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/ui/bound_line_edit.h"
 #include "platform/ui/browser_view.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/screen.h"
 #include "sheets/ui/compute_all.h"
@@ -36,27 +37,6 @@ QPointer<MainWindow>& theMainWindow() {
 constexpr std::array<int, kPartBoxes> kPartLabelNumbers = {8,  9,  10, 11, 12, 13, 14, 15, 16, 18,
                                                            19, 17, 22, 20, 23, 21, 26, 27, 25, 24};
 
-template <class W, class... Args>
-W* make(QWidget* parent, const char* name, Args&&... args) {
-  auto* w = new W(std::forward<Args>(args)..., parent);
-  w->setObjectName(QString::fromUtf8(name));
-  return w;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QRect geometry) {
-  auto* l = new QLabel(caption, parent);
-  l->setObjectName(name);
-  l->setGeometry(geometry);
-  return l;
-}
-
-QLineEdit* makeBox(QWidget* parent, const char* name, QRect geometry, bool displayOnly) {
-  auto* e = make<QLineEdit>(parent, name);
-  e->setGeometry(geometry);
-  e->setDisabled(displayOnly);
-  return e;
-}
-
 }  // namespace
 
 MainWindow* mainWindow() {
@@ -76,92 +56,83 @@ MainWindow::MainWindow(QWidget* parent) : Form(parent) {
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
-  menuBar = make<QMenuBar>(this, "菜单栏");
+  menuBar = makeControl<QMenuBar>(this, "菜单栏");
   fileMenu = menuBar->addMenu(QStringLiteral("文件(&F)"));
   newCustomerAction = fileMenu->addAction(QStringLiteral("新建        "));
   openCustomerAction = fileMenu->addAction(QStringLiteral("打开        "));
   // Every control below lives in the work area under the menu bar; their positions count from there.
-  workArea = new QWidget(this);
-  workArea->setObjectName(QStringLiteral("工作区"));
+  workArea = makeControl<QWidget>(this, "工作区");
   QWidget* const area = workArea;
 
   // Room for the toolbar at the top and the status bar at the bottom; their buttons and
   // panes are filled in with the menus.
-  toolBar = make<QToolBar>(area, "工具条1");
-  toolBar->setGeometry(0, 0, 1024, 30);
-  statusBar = make<QStatusBar>(area, "状态条1");
+  toolBar = makeControl<QToolBar>(area, "工具条1", {0, 0, 1024, 30});
+  statusBar = makeControl<QStatusBar>(area, "状态条1");
 
   // Left: grades, then the item list.
-  gradeGroup = make<QGroupBox>(area, "分组框1", QStringLiteral("装修级别"));
-  gradeGroup->setGeometry(6, 36, 224, 52);
+  gradeGroup = makeControl<QGroupBox>(area, "分组框1", {6, 36, 224, 52}, QStringLiteral("装修级别"));
   const std::array<const char*, 3> gradeNames = {"单选框1", "单选框2", "单选框3"};
   const std::array<QString, 3> gradeCaptions = {QStringLiteral("中级"), QStringLiteral("中高级"),
                                                 QStringLiteral("高级")};
   for (size_t i = 0; i < 3; ++i) {
-    gradeBoxes[i] = make<QRadioButton>(gradeGroup, gradeNames[i], gradeCaptions[i]);
-    gradeBoxes[i]->setGeometry(10 + int(i) * 70, 22, 68, 22);
+    gradeBoxes[i] =
+        makeControl<QRadioButton>(gradeGroup, gradeNames[i], {10 + int(i) * 70, 22, 68, 22}, gradeCaptions[i]);
   }
-  itemGroup = make<QGroupBox>(area, "分组框2", QStringLiteral("已添加的工程项目"));
-  itemGroup->setGeometry(6, 94, 224, 400);
-  itemList = make<QListWidget>(itemGroup, "已添加的工程项目列表框");
-  itemList->setGeometry(8, 22, 208, 355);
+  itemGroup = makeControl<QGroupBox>(area, "分组框2", {6, 94, 224, 400}, QStringLiteral("已添加的工程项目"));
+  itemList = makeControl<QListWidget>(itemGroup, "已添加的工程项目列表框", {8, 22, 208, 355});
   itemList->setSelectionMode(QAbstractItemView::SingleSelection);
 
   // Right: the current item, the totals, the part boxes.
   const int x = 240;
-  makeLabel(area, QStringLiteral("标签1"), QStringLiteral("项目类别："), {x, 40, 72, 24});
-  categoryBox = makeBox(area, "项目类别编辑框", {x + 74, 40, 200, 24}, true);
-  addItemButton = make<QPushButton>(area, "添加项目按钮", QStringLiteral("添加项目"));
-  addItemButton->setGeometry(x + 284, 38, 100, 28);
-  addSupplementButton = make<QPushButton>(area, "添加补充项目按钮", QStringLiteral("添加补充项目"));
-  addSupplementButton->setGeometry(x + 392, 38, 124, 28);
+  makeControl<QLabel>(area, "标签1", {x, 40, 72, 24}, QStringLiteral("项目类别："));
+  categoryBox = makeControl<QLineEdit>(area, "项目类别编辑框", {x + 74, 40, 200, 24});
+  addItemButton = makeControl<QPushButton>(area, "添加项目按钮", {x + 284, 38, 100, 28}, QStringLiteral("添加项目"));
+  addSupplementButton =
+      makeControl<QPushButton>(area, "添加补充项目按钮", {x + 392, 38, 124, 28}, QStringLiteral("添加补充项目"));
 
-  makeLabel(area, QStringLiteral("标签2"), QStringLiteral("项目名称："), {x, 72, 72, 24});
-  nameBox = makeBox(area, "项目名称编辑框", {x + 74, 72, 442, 24}, true);
+  makeControl<QLabel>(area, "标签2", {x, 72, 72, 24}, QStringLiteral("项目名称："));
+  nameBox = makeControl<QLineEdit>(area, "项目名称编辑框", {x + 74, 72, 442, 24});
 
-  makeLabel(area, QStringLiteral("标签3"), QStringLiteral("计量单位： "), {x, 104, 72, 24});
-  unitBox = makeBox(area, "计量单位编辑框", {x + 74, 104, 80, 24}, true);
-  makeLabel(area, QStringLiteral("标签4"), QStringLiteral("单价(元)："), {x + 166, 104, 72, 24});
-  priceBox = makeBox(area, "单价编辑框", {x + 240, 104, 100, 24}, true);
-  makeLabel(area, QStringLiteral("标签5"), QStringLiteral("总数量："), {x + 352, 104, 60, 24});
-  totalQuantityBox = makeBox(area, "总数量编辑框", {x + 414, 104, 102, 24}, true);
+  makeControl<QLabel>(area, "标签3", {x, 104, 72, 24}, QStringLiteral("计量单位： "));
+  unitBox = makeControl<QLineEdit>(area, "计量单位编辑框", {x + 74, 104, 80, 24});
+  makeControl<QLabel>(area, "标签4", {x + 166, 104, 72, 24}, QStringLiteral("单价(元)："));
+  priceBox = makeControl<QLineEdit>(area, "单价编辑框", {x + 240, 104, 100, 24});
+  makeControl<QLabel>(area, "标签5", {x + 352, 104, 60, 24}, QStringLiteral("总数量："));
+  totalQuantityBox = makeControl<QLineEdit>(area, "总数量编辑框", {x + 414, 104, 102, 24});
 
-  makeLabel(area, QStringLiteral("标签6"), QStringLiteral("小计金额："), {x, 136, 72, 24});
-  subtotalBox = makeBox(area, "小计金额编辑框", {x + 74, 136, 120, 24}, true);
-  makeLabel(area, QStringLiteral("标签7"), QStringLiteral("合计金额："), {x + 206, 136, 72, 24});
-  grandTotalBox = makeBox(area, "合计金额编辑框", {x + 280, 136, 130, 24}, true);
-  computeAllButton = make<QPushButton>(area, "全部计算按钮", QStringLiteral("全部计算"));
-  computeAllButton->setGeometry(x + 422, 134, 94, 28);
+  makeControl<QLabel>(area, "标签6", {x, 136, 72, 24}, QStringLiteral("小计金额："));
+  subtotalBox = makeControl<QLineEdit>(area, "小计金额编辑框", {x + 74, 136, 120, 24});
+  makeControl<QLabel>(area, "标签7", {x + 206, 136, 72, 24}, QStringLiteral("合计金额："));
+  grandTotalBox = makeControl<QLineEdit>(area, "合计金额编辑框", {x + 280, 136, 130, 24});
+  computeAllButton = makeControl<QPushButton>(area, "全部计算按钮", {x + 422, 134, 94, 28}, QStringLiteral("全部计算"));
+  // The item and total boxes only show; quantities are typed into the part boxes.
+  for (QLineEdit* box : {categoryBox, nameBox, unitBox, priceBox, totalQuantityBox, subtotalBox, grandTotalBox})
+    box->setDisabled(true);
 
-  partGroup = make<QGroupBox>(area, "分组框3", QStringLiteral("工程部位"));
-  partGroup->setGeometry(x, 168, 516, 330);
+  partGroup = makeControl<QGroupBox>(area, "分组框3", {x, 168, 516, 330}, QStringLiteral("工程部位"));
   // Only digits, a sign and a decimal point can be typed into a quantity.
   auto* quantity = new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(-?\d*\.?\d*)")), this);
   for (int k = 1; k <= kPartBoxes; ++k) {
     const int row = (k - 1) / 2, left = (k - 1) % 2 == 0 ? 10 : 262;
     const int y = 24 + row * 30;
-    auto* label = makeLabel(partGroup, QStringLiteral("标签%1").arg(kPartLabelNumbers[size_t(k - 1)]), {},
-                            {left, y, 88, 24});
-    auto* box = new QLineEdit(partGroup);
-    box->setObjectName(QStringLiteral("辑框%1").arg(k));
-    box->setGeometry(left + 90, y, 150, 24);
+    auto* label = makeControl<QLabel>(partGroup, QStringLiteral("标签%1").arg(kPartLabelNumbers[size_t(k - 1)]),
+                                      {left, y, 88, 24}, QString());
+    auto* box = makeControl<QLineEdit>(partGroup, QStringLiteral("辑框%1").arg(k), {left + 90, y, 150, 24});
     box->setValidator(quantity);
     label->hide();
     box->hide();
     partLabels_[size_t(k - 1)] = label;
     partBoxes_[size_t(k - 1)] = box;
   }
-  deleteButton = make<QPushButton>(area, "按钮4", QStringLiteral("删除"));
-  deleteButton->setGeometry(x + 140, 504, 90, 28);
-  exitButton = make<QPushButton>(area, "按钮7", QStringLiteral("退出"));
-  exitButton->setGeometry(x + 290, 504, 90, 28);
+  deleteButton = makeControl<QPushButton>(area, "按钮4", {x + 140, 504, 90, 28}, QStringLiteral("删除"));
+  exitButton = makeControl<QPushButton>(area, "按钮7", {x + 290, 504, 90, 28}, QStringLiteral("退出"));
 
-  cover = make<QLabel>(area, "图片框1");
+  cover = makeControl<QLabel>(area, "图片框1");
   cover->setScaledContents(true);
 
-  quoteSheetView = make<BrowserView>(area, "超文本浏览框1");
+  quoteSheetView = makeControl<BrowserView>(area, "超文本浏览框1");
   quoteSheetView->hide();
-  detailSheetView = make<BrowserView>(area, "超文本浏览框2");
+  detailSheetView = makeControl<BrowserView>(area, "超文本浏览框2");
   detailSheetView->hide();
 
   // The item boxes and the part boxes follow the binding's current row.

@@ -7,6 +7,7 @@
 #include "customers/customer_names.h"
 #include "platform/files.h"
 #include "platform/table_file.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/list_box.h"
 
 #include <QComboBox>
@@ -33,27 +34,15 @@ AddItemWindow::AddItemWindow(QWidget* parent) : Form(parent) {
   setWindowTitle(QStringLiteral("添加项目"));
   setFixedSize(340, 400);
 
-  auto* categoryLabel = new QLabel(QStringLiteral("项目类别："), this);
-  categoryLabel->setObjectName(QStringLiteral("标签1"));
-  categoryLabel->setGeometry(12, 14, 72, 24);
-  categoryBox = new QComboBox(this);
-  categoryBox->setObjectName(QStringLiteral("项目类别组合框"));
-  categoryBox->setGeometry(86, 12, 240, 26);
+  makeControl<QLabel>(this, "标签1", {12, 14, 72, 24}, QStringLiteral("项目类别："));
+  categoryBox = makeControl<QComboBox>(this, "项目类别组合框", {86, 12, 240, 26});
 
-  auto* nameLabel = new QLabel(QStringLiteral("项目名称："), this);
-  nameLabel->setObjectName(QStringLiteral("标签2"));
-  nameLabel->setGeometry(12, 48, 72, 24);
-  itemNames = new QListWidget(this);
-  itemNames->setObjectName(QStringLiteral("项目名称列表框"));
-  itemNames->setGeometry(12, 74, 314, 270);
+  makeControl<QLabel>(this, "标签2", {12, 48, 72, 24}, QStringLiteral("项目名称："));
+  itemNames = makeControl<QListWidget>(this, "项目名称列表框", {12, 74, 314, 270});
   itemNames->setSelectionMode(QAbstractItemView::SingleSelection);
 
-  addButton = new QPushButton(QStringLiteral("添加"), this);
-  addButton->setObjectName(QStringLiteral("添加按钮"));
-  addButton->setGeometry(76, 356, 84, 30);
-  closeButton = new QPushButton(QStringLiteral("关闭"), this);
-  closeButton->setObjectName(QStringLiteral("关闭按钮"));
-  closeButton->setGeometry(180, 356, 84, 30);
+  addButton = makeControl<QPushButton>(this, "添加按钮", {76, 356, 84, 30}, QStringLiteral("添加"));
+  closeButton = makeControl<QPushButton>(this, "关闭按钮", {180, 356, 84, 30}, QStringLiteral("关闭"));
 
   // The program fills the combo box; only a category the user chooses lists its items.
   connect(categoryBox, &QComboBox::currentIndexChanged, this,

@@ -8,6 +8,7 @@
 #include "customers/quote_templates.h"
 #include "platform/files.h"
 #include "platform/table_file.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/message_box.h"
 #include "sheets/ui/compute_all.h"
@@ -32,20 +33,6 @@ constexpr int kNewCustomer = 1;
 constexpr int kExistingCustomer = 2;
 
 QString placeholderName() { return QStringLiteral("新客户"); }
-
-template <class W, class... Args>
-W* make(QWidget* parent, const char* name, QRect geometry, Args&&... args) {
-  auto* w = new W(std::forward<Args>(args)..., parent);
-  w->setObjectName(QString::fromUtf8(name));
-  w->setGeometry(geometry);
-  return w;
-}
-
-QStringList entriesOf(const QListWidget* list) {
-  QStringList entries;
-  for (int i = 0; i < list->count(); ++i) entries.push_back(list->item(i)->text());
-  return entries;
-}
 
 // The text a picked date leaves in its edit box.
 QString dateText(QDate date) { return date.toString(Qt::ISODate); }
@@ -77,10 +64,10 @@ CustomerDialog::~CustomerDialog() = default;
 void CustomerDialog::buildControls() {
   resize(470, 520);
 
-  baseGroup = make<QGroupBox>(this, "分组框1", {10, 8, 450, 190}, QStringLiteral("客户基本信息"));
+  baseGroup = makeControl<QGroupBox>(this, "分组框1", {10, 8, 450, 190}, QStringLiteral("客户基本信息"));
   const auto row = [this](const char* labelName, const QString& caption, const char* boxName, int y, int width) {
-    make<QLabel>(baseGroup, labelName, {12, y, 96, 24}, caption);
-    return make<QLineEdit>(baseGroup, boxName, {110, y, width, 24});
+    makeControl<QLabel>(baseGroup, labelName, {12, y, 96, 24}, caption);
+    return makeControl<QLineEdit>(baseGroup, boxName, {110, y, width, 24});
   };
   nameBox = row("标签1", QStringLiteral("客户姓名："), "客户姓名编辑框", 24, 320);
   nameBox->setText(placeholderName());
@@ -90,7 +77,7 @@ void CustomerDialog::buildControls() {
   startDateBox = row("标签5", QStringLiteral("开工日期："), "开工日期编辑框", 136, 200);
   endDateBox = row("标签6", QStringLiteral("竣工日期："), "竣工日期编辑框", 164, 200);
   const auto picker = [this](const char* name, int y) {
-    auto* p = make<QDateEdit>(baseGroup, name, {316, y, 114, 24}, QDate::currentDate());
+    auto* p = makeControl<QDateEdit>(baseGroup, name, {316, y, 114, 24}, QDate::currentDate());
     p->setCalendarPopup(true);
     p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return p;
@@ -98,16 +85,16 @@ void CustomerDialog::buildControls() {
   startDatePicker = picker("日期框1", 136);
   endDatePicker = picker("日期框2", 164);
 
-  partGroup = make<QGroupBox>(this, "分组框2", {10, 204, 450, 266}, QStringLiteral("工程部位"));
-  partNameBox = make<QLineEdit>(partGroup, "工程部位编辑框", {12, 24, 180, 24});
-  partList = make<QListWidget>(partGroup, "工程部位列表框", {12, 54, 180, 200});
-  chosenPartList = make<QListWidget>(partGroup, "已选工程部位列表框", {288, 24, 150, 230});
-  addPartButton = make<QPushButton>(partGroup, "按钮4", {200, 90, 80, 28}, QStringLiteral("添加&A"));
-  removePartButton = make<QPushButton>(partGroup, "按钮5", {200, 130, 80, 28}, QStringLiteral("移除&R"));
+  partGroup = makeControl<QGroupBox>(this, "分组框2", {10, 204, 450, 266}, QStringLiteral("工程部位"));
+  partNameBox = makeControl<QLineEdit>(partGroup, "工程部位编辑框", {12, 24, 180, 24});
+  partList = makeControl<QListWidget>(partGroup, "工程部位列表框", {12, 54, 180, 200});
+  chosenPartList = makeControl<QListWidget>(partGroup, "已选工程部位列表框", {288, 24, 150, 230});
+  addPartButton = makeControl<QPushButton>(partGroup, "按钮4", {200, 90, 80, 28}, QStringLiteral("添加&A"));
+  removePartButton = makeControl<QPushButton>(partGroup, "按钮5", {200, 130, 80, 28}, QStringLiteral("移除&R"));
 
-  okButton = make<QPushButton>(this, "按钮2", {60, 480, 100, 30}, QStringLiteral("确定"));
-  cancelButton = make<QPushButton>(this, "按钮3", {185, 480, 100, 30}, QStringLiteral("取消"));
-  deleteButton = make<QPushButton>(this, "删除用户按钮", {310, 480, 100, 30}, QStringLiteral("删除用户"));
+  okButton = makeControl<QPushButton>(this, "按钮2", {60, 480, 100, 30}, QStringLiteral("确定"));
+  cancelButton = makeControl<QPushButton>(this, "按钮3", {185, 480, 100, 30}, QStringLiteral("取消"));
+  deleteButton = makeControl<QPushButton>(this, "删除用户按钮", {310, 480, 100, 30}, QStringLiteral("删除用户"));
 }
 
 void CustomerDialog::wireHandlers() {
@@ -197,7 +184,7 @@ void CustomerDialog::showFields(const CustomerFields& fields) {
   endDateBox->setText(fields.endDate);
 }
 
-QStringList CustomerDialog::chosenParts() const { return entriesOf(chosenPartList); }
+QStringList CustomerDialog::chosenParts() const { return list_box::texts(chosenPartList); }
 
 void CustomerDialog::LoadCustomerDialog() {
   AppState& s = state();

@@ -10,6 +10,7 @@
 #include "customers/ui/save_as_window.h"
 #include "platform/files.h"
 #include "platform/table_file.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/message_box.h"
 
@@ -84,13 +85,6 @@ void showNoCustomerChosen() {
   messageBox(QStringLiteral("未选择客户！"), kMbRetryCancelInformation, QStringLiteral("提示："));
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, QRect geometry) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setGeometry(geometry);
-  return b;
-}
-
 }  // namespace
 
 CustomerListWindow* customerListWindow() {
@@ -106,17 +100,11 @@ CustomerListWindow::CustomerListWindow(QWidget* parent) : Form(parent) {
   setWindowTitle(QStringLiteral("客户"));
   setFixedSize(640, 420);
 
-  auto* label = new QLabel(QStringLiteral("客户姓名："), this);
-  label->setObjectName(QStringLiteral("标签1"));
-  label->setGeometry(12, 14, 72, 24);
-  findBox = new QLineEdit(this);
-  findBox->setObjectName(QStringLiteral("客户姓名编辑框"));
-  findBox->setGeometry(86, 12, 220, 26);
-  findButton = makeButton(this, QStringLiteral("按钮1"), QStringLiteral("查找"), {316, 10, 80, 30});
+  makeControl<QLabel>(this, "标签1", {12, 14, 72, 24}, QStringLiteral("客户姓名："));
+  findBox = makeControl<QLineEdit>(this, "客户姓名编辑框", {86, 12, 220, 26});
+  findButton = makeControl<QPushButton>(this, "按钮1", {316, 10, 80, 30}, QStringLiteral("查找"));
 
-  list = new QTreeWidget(this);
-  list->setObjectName(QStringLiteral("超级列表框1"));
-  list->setGeometry(12, 50, 616, 310);
+  list = makeControl<QTreeWidget>(this, "超级列表框1", {12, 50, 616, 310});
   list->setRootIsDecorated(false);
   list->setUniformRowHeights(true);
   list->setSortingEnabled(false);
@@ -128,12 +116,11 @@ CustomerListWindow::CustomerListWindow(QWidget* parent) : Form(parent) {
   list->header()->setSectionsMovable(false);
   for (int c : {kListName, kListPhone, kListStart, kListEnd}) list->setColumnWidth(c, 110);
 
-  okButton = makeButton(this, QStringLiteral("确定按钮"), QStringLiteral("确定"), {180, 374, 84, 30});
-  deleteButton = makeButton(this, QStringLiteral("按钮2"), QStringLiteral("删除"), {278, 374, 84, 30});
-  cancelButton = makeButton(this, QStringLiteral("按钮3"), QStringLiteral("取消"), {376, 374, 84, 30});
+  okButton = makeControl<QPushButton>(this, "确定按钮", {180, 374, 84, 30}, QStringLiteral("确定"));
+  deleteButton = makeControl<QPushButton>(this, "按钮2", {278, 374, 84, 30}, QStringLiteral("删除"));
+  cancelButton = makeControl<QPushButton>(this, "按钮3", {376, 374, 84, 30}, QStringLiteral("取消"));
 
-  popupMenu = new QMenu(this);
-  popupMenu->setObjectName(QStringLiteral("a"));
+  popupMenu = makeControl<QMenu>(this, "a");
   QAction* saveAs = popupMenu->addAction(QStringLiteral("另存客户为"));
   QAction* remove = popupMenu->addAction(QStringLiteral("删除"));
   connect(saveAs, &QAction::triggered, this,

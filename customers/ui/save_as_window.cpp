@@ -8,6 +8,7 @@
 #include "customers/ui/customer_list_window.h"
 #include "platform/files.h"
 #include "platform/table_file.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
 
 #include <QDateEdit>
@@ -24,21 +25,15 @@ const QString kWindowName = QStringLiteral("另存为窗口");
 
 QLineEdit* addField(QWidget* group, int index, const QString& labelCaption, const QString& boxName) {
   const int y = 26 + index * 34;
-  auto* label = new QLabel(labelCaption, group);
-  label->setObjectName(QStringLiteral("标签%1").arg(index + 1));
-  label->setGeometry(12, y, 96, 24);
-  auto* box = new QLineEdit(group);
-  box->setObjectName(boxName);
-  box->setGeometry(110, y, 200, 24);
-  return box;
+  makeControl<QLabel>(group, QStringLiteral("标签%1").arg(index + 1), {12, y, 96, 24}, labelCaption);
+  return makeControl<QLineEdit>(group, boxName, {110, y, 200, 24});
 }
 
 // The picked date as a whole, time of day included.
 QDateEdit* addDatePicker(QWidget* group, const QString& name, QLineEdit* beside) {
-  auto* picker = new QDateEdit(QDate::currentDate(), group);
-  picker->setObjectName(name);
+  auto* picker =
+      makeControl<QDateEdit>(group, name, {beside->geometry().right() + 8, beside->y(), 120, 24}, QDate::currentDate());
   picker->setCalendarPopup(true);
-  picker->setGeometry(beside->geometry().right() + 8, beside->y(), 120, 24);
   QObject::connect(picker, &QDateEdit::dateChanged, beside, [picker, beside] {
     beside->setText(picker->dateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
   });
@@ -50,9 +45,7 @@ QDateEdit* addDatePicker(QWidget* group, const QString& name, QLineEdit* beside)
 SaveAsWindow::SaveAsWindow(QWidget* parent) : Form(parent) {
   setWindowTitle(QStringLiteral("另存为"));
   setFixedSize(470, 300);
-  auto* group = new QGroupBox(QStringLiteral("客户基本信息"), this);
-  group->setObjectName(QStringLiteral("分组框1"));
-  group->setGeometry(10, 8, 450, 282);
+  auto* group = makeControl<QGroupBox>(this, "分组框1", {10, 8, 450, 282}, QStringLiteral("客户基本信息"));
 
   nameBox = addField(group, 0, QStringLiteral("客户姓名："), QStringLiteral("客户姓名编辑框"));
   nameBox->setText(QStringLiteral("新客户"));
@@ -64,12 +57,8 @@ SaveAsWindow::SaveAsWindow(QWidget* parent) : Form(parent) {
   startDatePicker = addDatePicker(group, QStringLiteral("日期框1"), startDateBox);
   endDatePicker = addDatePicker(group, QStringLiteral("日期框2"), endDateBox);
 
-  okButton = new QPushButton(QStringLiteral("确定"), group);
-  okButton->setObjectName(QStringLiteral("按钮2"));
-  okButton->setGeometry(120, 236, 84, 30);
-  cancelButton = new QPushButton(QStringLiteral("取消"), group);
-  cancelButton->setObjectName(QStringLiteral("按钮1"));
-  cancelButton->setGeometry(230, 236, 84, 30);
+  okButton = makeControl<QPushButton>(group, "按钮2", {120, 236, 84, 30}, QStringLiteral("确定"));
+  cancelButton = makeControl<QPushButton>(group, "按钮1", {230, 236, 84, 30}, QStringLiteral("取消"));
 
   connect(okButton, &QPushButton::clicked, this, [] { SaveCustomerAs(); });
   connect(cancelButton, &QPushButton::clicked, this, [this] { destroyWindow(this); });

@@ -30,4 +30,11 @@ void clear(QListWidget* list) {
   list->clear();
 }
 
+QStringList texts(const QListWidget* list) {
+  QStringList out;
+  out.reserve(list->count());
+  for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text());
+  return out;
+}
+
 }  // namespace tarvano::list_box

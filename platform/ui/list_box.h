@@ -9,5 +9,6 @@ int selectedIndex(const QListWidget* list);
 void select(QListWidget* list, int index);  // out of range: nothing selected
 void removeAt(QListWidget* list, int index);
 void clear(QListWidget* list);
+QStringList texts(const QListWidget* list);  // the entries' texts, top to bottom
 
 }  // namespace tarvano::list_box

@@ -38,6 +38,12 @@ int appendCustomer(const QStringList& cells) {
   return row;
 }
 
+int addCustomer(const QStringList& cells) {
+  const int row = appendCustomer(cells);
+  CreateQuoteTable(cells.value(0));
+  return row;
+}
+
 QStringList customerFiles() {
   return QDir(files::runDirectory() + QStringLiteral("/客户")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
@@ -57,10 +63,7 @@ CustomerListTest::CustomerListTest() {
   wang = {QStringLiteral("Wang"), QStringLiteral("长江路3号"), QStringLiteral("13933333333"), QStringLiteral("qq 3"),
           QStringLiteral("2026-05-01"), QStringLiteral("2026-06-30"), QStringLiteral("中高级"), QStringLiteral("客厅"),
           QStringLiteral("餐厅"), QStringLiteral("卫生间")};
-  for (const QStringList* c : {&zhang, &li, &wang}) {
-    appendCustomer(*c);
-    CreateQuoteTable(c->at(0));
-  }
+  for (const QStringList* c : {&zhang, &li, &wang}) addCustomer(*c);
   // A quote that is not empty, so a copy shows whether it carried the rows.
   TableBinding quote;
   quote.setFile(QuoteTablePath(li[0]));

@@ -17,6 +17,8 @@ QStringList masterRow(int row);
 int masterRowCount();
 // Appends a customer row (cells from column 1); returns its row number.
 int appendCustomer(const QStringList& cells);
+// The same, with the customer's empty quote files.
+int addCustomer(const QStringList& cells);
 // The file names in "/客户/", sorted.
 QStringList customerFiles();
 // The captions of the list view's rows, top to bottom.

@@ -5,6 +5,7 @@
 #include "platform/ui/message_box.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -43,6 +44,13 @@ void typeInto(QWidget* w, const QString& text) {
       QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
       QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+  }
+}
+
+void retypeEach(const QList<QLineEdit*>& boxes, const QStringList& texts) {
+  for (int i = 0; i < boxes.size(); ++i) {
+    boxes[i]->clear();
+    typeInto(boxes[i], texts.value(i));
   }
 }
 

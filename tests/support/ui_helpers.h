@@ -2,11 +2,15 @@
 // Driving windows as a user does: find controls by name, answer message boxes, type and
 // press keys, move the focus, and act on a blocking window once it is up.
 #include <QApplication>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <vector>
+
+class QLineEdit;
 
 namespace tarvano::test {
 
@@ -50,6 +54,8 @@ void pressKey(QWidget* w, int qtKey);
 void pressEnter(QWidget* w);
 // Types text into a line edit the way a user does (focus, then the characters).
 void typeInto(QWidget* w, const QString& text);
+// Empties each box and types the matching text into it (nothing where the texts run out).
+void retypeEach(const QList<QLineEdit*>& boxes, const QStringList& texts);
 // A user's click: the control takes the focus, then the click.
 void click(QWidget* w);
 

@@ -55,4 +55,6 @@ void Workspace::openQuote(const QString& customer, const std::vector<QuoteRow>& 
   w.binding().first();
 }
 
+bool coverInFront(MainWindow& w) { return w.workArea->children().constLast() == w.cover; }
+
 }  // namespace tarvano::test

@@ -36,4 +36,7 @@ class Workspace {
   MainWindow* window_ = nullptr;
 };
 
+// The cover picture stands in front of the work area, as when no customer is open.
+bool coverInFront(MainWindow& w);
+
 }  // namespace tarvano::test
