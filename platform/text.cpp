@@ -35,7 +35,9 @@ int charBytes(QChar c, QChar next, bool* pair) {
 }  // namespace
 
 QByteArray toGbk(const QString& s) {
-  QStringEncoder enc(kCodec);
+  // Opening the converter costs more than converting most texts; one per thread serves all.
+  thread_local QStringEncoder enc(kCodec);
+  enc.resetState();
   return enc.encode(s);
 }
 

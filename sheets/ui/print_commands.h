@@ -1,0 +1,24 @@
+#pragma once
+// The commands of the 文件 menu that hand the two sheets to their browser controls:
+// 超文本浏览框1 holds the quote sheet, 超文本浏览框2 the detail sheet. They neither write nor
+// test the pages; each control loads its page afresh when it acts.
+#include <QString>
+
+namespace tarvano {
+
+class BrowserView;
+
+// 打印预览 > 工程报价单 and 工程明细单. `grandTotalText` is the text of 合计金额编辑框: while it
+// is empty no total has been computed and the preview is refused with a message.
+void PreviewQuoteSheet(const QString& grandTotalText, BrowserView& quoteView);
+void PreviewDetailSheet(const QString& grandTotalText, BrowserView& detailView);
+
+// 打印 > 报价单 and 明细单.
+void PrintQuoteSheet(BrowserView& quoteView);
+void PrintDetailSheet(BrowserView& detailView);
+
+// 打印设置: always through the quote sheet's control; the printer it sets up is the one
+// both controls print on.
+void PageSetup(BrowserView& quoteView);
+
+}  // namespace tarvano
