@@ -47,8 +47,12 @@ void WriteDetailSheet(TableBinding& binding, const QString& grandTotalText) {
   QString page = header(s, grandTotalText);
   const int rows = binding.rowCount();
   int lines = 0;
+  // The sheet visits every row in turn. Leaving the first row stores what the bound boxes
+  // hold; after that they only show rows, so the rows are read by number and the binding
+  // is set on the last one at the end, as the walk would leave it, without showing every
+  // row in 主窗口's boxes on the way.
+  binding.goTo(1);
   for (int row = 1; row <= rows; ++row) {
-    binding.goTo(row);
     page += kRowStart % binding.cell(row, kNameColumn) % kNameCellEnd;
     int quantityBytes = 0;
     for (int k = 1; k <= kPrintedParts; ++k) {
@@ -65,6 +69,7 @@ void WriteDetailSheet(TableBinding& binding, const QString& grandTotalText) {
       lines = 0;
     }
   }
+  binding.goTo(rows);
   page += kTableClose % kBodyEnd % kPageEnd;
   writePage(QStringLiteral("/print1.html"), page);
 }

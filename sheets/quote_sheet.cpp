@@ -97,11 +97,12 @@ void WriteQuoteSheet(TableBinding& binding, const QString& grandTotalText) {
   }
 
   // Later pages walk the binding forward from the row that ended the first page. A row
-  // without a name is left out there: it prints nothing and takes no lines.
+  // without a name is left out there: it prints nothing and takes no lines. Once the walk
+  // has left its first row the bound boxes only show rows, so the rows are read by number
+  // and the binding is set on the last one at the end, where the walk ends.
   binding.goTo(firstPageEnd);
-  for (int n = firstPageEnd + 1; n <= rows; ++n) {
-    binding.move(1);
-    const int row = binding.currentRow();
+  if (firstPageEnd < rows) binding.move(1);
+  for (int row = firstPageEnd + 1; row <= rows; ++row) {
     if (binding.cell(row, kNameColumn).isEmpty()) continue;
     lines += appendItemRow(page, binding, row, columns);
     if (lines >= kLaterPageLines) {
@@ -110,6 +111,7 @@ void WriteQuoteSheet(TableBinding& binding, const QString& grandTotalText) {
     }
   }
 
+  binding.goTo(rows);
   page += kFootnoteRow % kTableClose % kTableClose % kBodyEnd % kPageEnd;
   writePage(QStringLiteral("/print.html"), page);
 }
