@@ -465,10 +465,13 @@ void TableImpl::compact() {
   struct stat st;
   if (::fstat(fd_.get(), &st) != 0 || !readAll(fd_.get(), st.st_size, &old)) return;
   const qint64 length = layout_.recordLength;
+  if (old.size() < recordAt(layout_.recordCount)) return;  // cut short behind our back: leave it
   QByteArray image = old.left(layout_.dataStart);
   putU32(image.data() + 16, quint32(rows_.size()));
   image.reserve(layout_.dataStart + qint64(rows_.size()) * length);
   for (const Row& r : rows_) image.append(old.constData() + recordAt(r.record), length);
+  // The new file reaches the disk at once; the memo blocks it points to must be there first.
+  if (memoDirty_ && memoFd_) ::fdatasync(memoFd_.get());
   if (!files::writeFile(path_, image)) return;
 
   bool writable = false;

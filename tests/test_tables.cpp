@@ -326,7 +326,9 @@ Op nextOp(std::mt19937& rng, int rows) {
   const int pick = int(rng() % 100);
   if (rows == 0 || pick < 25) return {Op::kAppend, 0, 0, {}};
   const int row = 1 + int(rng() % unsigned(rows));
-  if (pick < 35 && rows > 3) return {Op::kDelete, row, 0, {}};
+  // Deletes catch up with appends past 40 rows, so deleted records pile up and the file
+  // gets squeezed now and then.
+  if (pick < (rows > 40 ? 60 : 35) && rows > 3) return {Op::kDelete, row, 0, {}};
   const int column = 1 + int(rng() % 5);
   QString text = texts[rng() % 5];
   if (!text.isEmpty()) text += QString::number(rng() % 1000);
