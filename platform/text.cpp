@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -131,8 +130,10 @@ double toNumber(const QString& s) {
     while (x < end && *x >= '0' && *x <= '9') ++x;
     if (x > xd) q = x;
   }
-  const std::string num(p, q);
-  const double v = std::strtod(num.c_str(), nullptr);  // "C" locale: the program never sets another
+  // from_chars reads "." as the point whatever locale the desktop gave the process.
+  if (*p == '+') ++p;
+  double v = 0;
+  if (std::from_chars(p, q, v).ec != std::errc()) return 0;  // out of range
   return std::isfinite(v) ? v : 0;
 }
 
@@ -165,7 +166,8 @@ QString fixedFromScientific(const char* sci) {
 QString fromDouble(double v) {
   if (!std::isfinite(v) || v == 0) return QStringLiteral("0");
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", v);
+  const auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, 14);
+  *r.ptr = '\0';
   return fixedFromScientific(buf);
 }
 

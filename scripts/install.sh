@@ -8,6 +8,7 @@ packages=(
   clang
   fonts-wqy-microhei
   xvfb xauth poppler-utils
+  locales
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -18,4 +19,11 @@ if ((${#missing[@]})); then
   [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# One comma-decimal locale, so the tests can show that numbers ignore the desktop's locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  sudo_cmd=()
+  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "note: de_DE.UTF-8 not available; the locale test will be skipped"
 fi

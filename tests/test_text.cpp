@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
 
 using namespace tarvano;
@@ -78,4 +79,18 @@ TEST(Text, CharactersOutsideGbkSurviveARoundTrip) {
 TEST(Text, CaseInsensitiveComparison) {
   EXPECT_TRUE(text::equalsIgnoringCase(QStringLiteral("Zhang三"), QStringLiteral("zhang三")));
   EXPECT_FALSE(text::equalsIgnoringCase(QStringLiteral("zhang "), QStringLiteral("zhang")));
+}
+
+// Qt hands the process the desktop's locale; a comma locale must not change stored numbers.
+TEST(Numbers, RulesIgnoreTheLocale) {
+  const char* const commaLocales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
+  const char* chosen = nullptr;
+  for (const char* l : commaLocales)
+    if (std::setlocale(LC_ALL, l)) { chosen = l; break; }
+  if (!chosen) GTEST_SKIP() << "no comma-decimal locale installed";
+  EXPECT_DOUBLE_EQ(numbers::toNumber(QStringLiteral("1.5")), 1.5);
+  EXPECT_EQ(numbers::fromDouble(3.5), QStringLiteral("3.5"));
+  EXPECT_EQ(numbers::fromDouble(105), QStringLiteral("105"));
+  EXPECT_EQ(numbers::fromFloat(0.5f), QStringLiteral("0.5"));
+  std::setlocale(LC_ALL, "C");
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/browser_view.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/list_box.h"
 #include "platform/ui/screen.h"
 #include "sheets/ui/compute_all.h"
 
@@ -34,6 +35,9 @@ QPointer<MainWindow>& theMainWindow() {
 }
 
 // The part labels do not follow the box numbers from row 5 on.
+// A part quantity takes at most the 21 bytes of its column.
+constexpr int kPartColumnWidth = 21;
+
 constexpr std::array<int, kPartBoxes> kPartLabelNumbers = {8,  9,  10, 11, 12, 13, 14, 15, 16, 18,
                                                            19, 17, 22, 20, 23, 21, 26, 27, 25, 24};
 
@@ -79,7 +83,7 @@ void MainWindow::buildControls() {
         makeControl<QRadioButton>(gradeGroup, gradeNames[i], {10 + int(i) * 70, 22, 68, 22}, gradeCaptions[i]);
   }
   itemGroup = makeControl<QGroupBox>(area, "分组框2", {6, 94, 224, 400}, QStringLiteral("已添加的工程项目"));
-  itemList = makeControl<QListWidget>(itemGroup, "已添加的工程项目列表框", {8, 22, 208, 355});
+  itemList = makeControl<ListBox>(itemGroup, "已添加的工程项目列表框", {8, 22, 208, 355});
   itemList->setSelectionMode(QAbstractItemView::SingleSelection);
 
   // Right: the current item, the totals, the part boxes.
@@ -109,23 +113,24 @@ void MainWindow::buildControls() {
   for (QLineEdit* box : {categoryBox, nameBox, unitBox, priceBox, totalQuantityBox, subtotalBox, grandTotalBox})
     box->setDisabled(true);
 
-  partGroup = makeControl<QGroupBox>(area, "分组框3", {x, 168, 516, 330}, QStringLiteral("工程部位"));
+  partGroup = makeControl<QGroupBox>(area, "分组框3", {x, 168, 516, 298}, QStringLiteral("工程部位"));
   // Only digits, a sign and a decimal point can be typed into a quantity.
   auto* quantity = new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(-?\d*\.?\d*)")), this);
   for (int k = 1; k <= kPartBoxes; ++k) {
     const int row = (k - 1) / 2, left = (k - 1) % 2 == 0 ? 10 : 262;
-    const int y = 24 + row * 30;
+    const int y = 22 + row * 27;
     auto* label = makeControl<QLabel>(partGroup, QStringLiteral("标签%1").arg(kPartLabelNumbers[size_t(k - 1)]),
                                       {left, y, 88, 24}, QString());
     auto* box = makeControl<QLineEdit>(partGroup, QStringLiteral("辑框%1").arg(k), {left + 90, y, 150, 24});
     box->setValidator(quantity);
+    box->setMaxLength(kPartColumnWidth);  // what the part column holds, so nothing typed is cut
     label->hide();
     box->hide();
     partLabels_[size_t(k - 1)] = label;
     partBoxes_[size_t(k - 1)] = box;
   }
-  deleteButton = makeControl<QPushButton>(area, "按钮4", {x + 140, 504, 90, 28}, QStringLiteral("删除"));
-  exitButton = makeControl<QPushButton>(area, "按钮7", {x + 290, 504, 90, 28}, QStringLiteral("退出"));
+  deleteButton = makeControl<QPushButton>(area, "按钮4", {x + 140, 472, 90, 28}, QStringLiteral("删除"));
+  exitButton = makeControl<QPushButton>(area, "按钮7", {x + 290, 472, 90, 28}, QStringLiteral("退出"));
 
   cover = makeControl<QLabel>(area, "图片框1");
   cover->setScaledContents(true);

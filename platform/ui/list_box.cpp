@@ -38,3 +38,12 @@ QStringList texts(const QListWidget* list) {
 }
 
 }  // namespace tarvano::list_box
+
+namespace tarvano {
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index, const QEvent*) const {
+  if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+  return QItemSelectionModel::ClearAndSelect;
+}
+
+}  // namespace tarvano

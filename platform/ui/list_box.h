@@ -12,3 +12,17 @@ void clear(QListWidget* list);
 QStringList texts(const QListWidget* list);  // the entries' texts, top to bottom
 
 }  // namespace tarvano::list_box
+
+namespace tarvano {
+
+// A list box in which the user can choose an entry but not unchoose one: a click on the
+// empty space or a Ctrl+click keeps the selection, as a single-choice list box does.
+class ListBox : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
+};
+
+}  // namespace tarvano

@@ -27,8 +27,8 @@ QMessageBox::Icon iconFor(int flags) {
 }  // namespace
 
 int messageBox(const QString& text, int flags, const QString& title) {
+  if (responder()) return responder()(text, flags, title);
   const QString caption = title.isEmpty() ? QStringLiteral("Tarvano") : title;
-  if (responder()) return responder()(text, flags, caption);
 
   QMessageBox box(iconFor(flags), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
   struct Choice {

@@ -31,6 +31,9 @@ void Form::closeEvent(QCloseEvent* event) {
 
 void destroyWindow(Form* form) {
   if (!form || form->destroying_) return;
+  // Child windows go first, each through its own handler: a dialog closes its tables there,
+  // and deleting it with its parent would skip that.
+  for (Form* child : form->findChildren<Form*>()) destroyWindow(child);
   form->destroying_ = true;
   form->aboutToBeDestroyed();
   form->hide();
@@ -66,6 +69,7 @@ Form* loadForm(const QString& name, const std::function<Form*()>& make, bool blo
     QPointer<Form> guard(form);
     QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
+    return guard.data();  // null: the window is gone when a blocking load returns
   }
   return form;
 }
