@@ -12,6 +12,10 @@ inline constexpr int kProjectPartSlots = 20;
 
 struct AppState {
   QString CurrentCustomerName;
+  // The customer whose quote 主窗口's item list was last filled from. 主窗口 reopens its
+  // quote table by this name, not by CurrentCustomerName (which a refused new name or a row
+  // chosen in 客户窗口 changes), so the table and the list always belong to one customer.
+  QString ItemListCustomerName;
   QString CustomerAddress;
   QString CustomerPhone;
   QString CustomerOtherContact;

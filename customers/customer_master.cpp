@@ -13,6 +13,12 @@ QString ProjectPartTablePath() { return files::runDirectory() + QStringLiteral("
 
 QString DefaultCustomerGrade() { return QStringLiteral("中高级"); }
 
+int AppendCustomerRow(TableBinding& master) {
+  const int row = master.rowCount() + 1;
+  master.insertRows(row, 1);
+  return master.rowCount() == row ? row : 0;
+}
+
 CustomerFields ReadCustomerFields(const TableBinding& master, int row) {
   using namespace master_column;
   return {master.cell(row, kName),      master.cell(row, kAddress),   master.cell(row, kPhone),

@@ -39,6 +39,11 @@ struct CustomerFields {
   QString endDate;
 };
 
+// Appends one empty row and returns its number; 0 when the table did not grow by that row
+// (no table, or a full disk), so that nothing meant for a new customer lands on the row that
+// was last before.
+int AppendCustomerRow(TableBinding& master);
+
 CustomerFields ReadCustomerFields(const TableBinding& master, int row);
 void WriteCustomerFields(TableBinding& master, int row, const CustomerFields& fields);
 

@@ -1,5 +1,6 @@
 #include "customers/customer_names.h"
 
+#include "app/state.h"
 #include "customers/customer_master.h"
 #include "customers/quote_templates.h"
 #include "platform/table_binding.h"
@@ -15,6 +16,11 @@ bool IsUsableCustomerName(const QString& name) {
   return true;
 }
 
+bool FitsNameColumn(const TableBinding& master, const QString& name) {
+  const int width = master.columnWidth(master_column::kName);
+  return width == 0 || text::byteLength(name) <= width;
+}
+
 int FindCustomerRowIgnoringCase(const TableBinding& master, const QString& name) {
   const int rows = master.rowCount();
   for (int row = 1; row <= rows; ++row) {
@@ -26,5 +32,7 @@ int FindCustomerRowIgnoringCase(const TableBinding& master, const QString& name)
 QString QuoteTablePathIfUsable(const QString& name) {
   return IsUsableCustomerName(name) ? QuoteTablePath(name) : QString();
 }
+
+QString ItemListQuotePath() { return QuoteTablePathIfUsable(state().ItemListCustomerName); }
 
 }  // namespace tarvano

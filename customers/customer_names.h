@@ -13,6 +13,11 @@ class TableBinding;
 // no folder outside "/客户/". Every path built from a customer name passes this test first.
 bool IsUsableCustomerName(const QString& name);
 
+// False when the name takes more GBK bytes than master column 1 holds (a memo column holds
+// any): the row would keep a cut name while the quote files carry the whole one, and the
+// customer could never be opened again by its row.
+bool FitsNameColumn(const TableBinding& master, const QString& name);
+
 // The first row of the master table whose column 1 equals the name, letter case
 // disregarded and nothing trimmed; 0 when there is none.
 int FindCustomerRowIgnoringCase(const TableBinding& master, const QString& name);
@@ -21,5 +26,9 @@ int FindCustomerRowIgnoringCase(const TableBinding& master, const QString& name)
 // opens no table when written into a binding). Callers that copy or delete files test the
 // name themselves and touch nothing when it fails.
 QString QuoteTablePathIfUsable(const QString& name);
+
+// The quote table 主窗口 reopens: that of the customer whose items its list shows
+// (ItemListCustomerName), through QuoteTablePathIfUsable.
+QString ItemListQuotePath();
 
 }  // namespace tarvano

@@ -35,6 +35,8 @@ int TableBinding::columnCount() const { return table_ ? table_->columnCount() : 
 
 QString TableBinding::columnName(int column) const { return table_ ? table_->field(column).name : QString(); }
 
+int TableBinding::columnWidth(int column) const { return table_ ? table_->field(column).width : 0; }
+
 int TableBinding::columnOf(const QString& name) const { return table_ ? table_->columnOf(name) : 0; }
 
 QString TableBinding::cell(int row, int column) const { return table_ ? table_->cell(row, column) : QString(); }

@@ -48,6 +48,7 @@ class TableBinding {
   int rowCount() const;
   int columnCount() const;
   QString columnName(int column) const;
+  int columnWidth(int column) const;  // bytes a text cell holds; 0 for a memo, a missing column or no table
   int columnOf(const QString& name) const;
 
   QString cell(int row, int column) const;

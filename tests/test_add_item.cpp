@@ -267,17 +267,23 @@ TEST_F(AddItem, ClosingReopensTheQuoteOnItsLastRowAndSelectsTheLastEntry) {
     const char* how;
     int additions;
     bool closeBox;
+    QString nameMeanwhile;  // the current customer's name became another's while the picker was open
   } cases[] = {
-      {"关闭 after two additions", 2, false},
-      {"the close box after one addition", 1, true},
+      {"关闭 after two additions", 2, false, {}},
+      {"the close box after one addition", 1, true, {}},
+      // Browsing 客户窗口 names another customer; the list still shows this quote's items.
+      {"关闭 after another customer was chosen", 1, false, QStringLiteral("张三")},
   };
+  CreateQuoteTable(QStringLiteral("张三"));
   for (const auto& c : cases) {
+    state().CurrentCustomerName = kCustomer;
     QWidget* p = openPicker();
     chooseCategory(p, QStringLiteral("木工"));
     for (int i = 0; i < c.additions; ++i) {
       clickName(p, i);
       add(p);
     }
+    if (!c.nameMeanwhile.isEmpty()) state().CurrentCustomerName = c.nameMeanwhile;
     if (c.closeBox) p->close();
     else click(control<QPushButton>(p, QStringLiteral("关闭按钮")));
     settle();

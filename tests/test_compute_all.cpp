@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -94,14 +95,38 @@ TEST(ComputeAll, OnlyTheFirstEntryIsWrittenDirectly) {
   }
 }
 
-TEST(ComputeAll, OtherKeysOnTheButtonDoNothing) {
+// Enter pressed and released on the button, the item list or a part box computes; another
+// key does not, nor an Enter release whose press went to another control or window.
+TEST(ComputeAll, OnlyAnEnterPressedAndReleasedOnTheControlComputes) {
   Workspace ws;
   ws.openQuote(QStringLiteral("张三"), items());
   MainWindow& w = ws.window();
-  pressKey(w.computeAllButton, Qt::Key_A);
-  EXPECT_TRUE(w.grandTotalBox->text().isEmpty());
-  pressEnter(w.itemList);
+  for (QWidget* control : std::initializer_list<QWidget*>{w.computeAllButton, w.itemList, w.partBox(1)}) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    w.grandTotalBox->clear();
+    focus::give(control);
+    pressKey(control, Qt::Key_A);
+    EXPECT_TRUE(w.grandTotalBox->text().isEmpty());
+    QTest::keyRelease(control, Qt::Key_Return);
+    EXPECT_TRUE(w.grandTotalBox->text().isEmpty());
+    pressEnter(control);
+    EXPECT_EQ(w.grandTotalBox->text(), QStringLiteral("530"));
+  }
+}
+
+// 主窗口 reopens the quote whose items its list shows, also when the current customer's
+// name has meanwhile become another's (a refused new name, a row chosen in 客户窗口).
+TEST(ComputeAll, ReopensTheQuoteTheItemListShows) {
+  Workspace ws;
+  ws.openQuote(QStringLiteral("李四"), {{QStringLiteral("别人的项目"), QStringLiteral("1"), {}, QStringLiteral("1")}});
+  ws.openQuote(QStringLiteral("张三"), items());
+  state().CurrentCustomerName = QStringLiteral("李四");
+  MainWindow& w = ws.window();
+  click(w.computeAllButton);
+  EXPECT_EQ(w.binding().file(), QuoteTablePath(QStringLiteral("张三")));
   EXPECT_EQ(w.grandTotalBox->text(), QStringLiteral("530"));
+  EXPECT_TRUE(sheet(ws, "/print.html").contains(QStringLiteral("吊顶")));
+  EXPECT_FALSE(sheet(ws, "/print.html").contains(QStringLiteral("别人的项目")));
 }
 
 TEST(ComputeAll, TheTotalRunsOverTheListedEntriesOnly) {

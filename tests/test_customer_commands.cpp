@@ -161,6 +161,27 @@ TEST_F(CustomerCommandsTest, OpenClosesADialogLeftOpenSoItsPartsReachNoOtherCust
   EXPECT_EQ(state().CurrentCustomerName, kSample);
 }
 
+// A row chosen later in a 客户窗口 left open would make that customer the current one under
+// the new customer's dialog and quote; 文件>新建 closes the list.
+TEST_F(CustomerCommandsTest, NewClosesACustomerListLeftOpen) {
+  WireAddItemButton(w());
+  w().openCustomerAction->trigger();
+  ASSERT_TRUE(isLoaded(QStringLiteral("客户窗口")));
+  w().newCustomerAction->trigger();
+  EXPECT_FALSE(isLoaded(QStringLiteral("客户窗口")));
+  auto* d = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+  ASSERT_NE(d, nullptr);
+  d->nameBox->setText(QStringLiteral("新人"));
+  click(d->okButton);
+  settle();
+  EXPECT_EQ(state().CurrentCustomerName, QStringLiteral("新人"));
+  EXPECT_EQ(masterRow(state().CustomerRow).value(0), QStringLiteral("新人"));
+  click(w().addItemButton);
+  destroyWindow(loadedWindow(QStringLiteral("添加项目窗口")));
+  settle();
+  EXPECT_EQ(w().binding().file(), QuoteTablePath(QStringLiteral("新人")));
+}
+
 TEST_F(CustomerCommandsTest, NewAgainGivesAFreshDialog) {
   w().newCustomerAction->trigger();
   auto* first = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));

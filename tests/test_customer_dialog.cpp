@@ -12,6 +12,7 @@
 #include "platform/ui/list_box.h"
 #include "platform/ui/message_box.h"
 #include "tests/support/customer_list_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/ui_helpers.h"
 #include "tests/support/workspace.h"
 
@@ -154,6 +155,12 @@ TEST_F(CustomerDialogTest, NewNamesAreCheckedBeforeAnythingIsWritten) {
   addCustomer({QStringLiteral("Wang Wu")});
   const QString unusable = QStringLiteral("客户姓名不能包含 \\ / : * ? \" < > | 等字符！");
   const QString duplicate = QStringLiteral("有重复文件名，请另输入新用户名！");
+  // The name column holds so many GBK bytes; the quote files would carry a longer name whole.
+  TableBinding master;
+  master.setFile(CustomerMasterTablePath());
+  const int width = master.columnWidth(master_column::kName);
+  master.setFile(QString());
+  ASSERT_GT(width, 1);
   struct Case {
     QString name;
     QString message;  // empty: accepted
@@ -168,8 +175,10 @@ TEST_F(CustomerDialogTest, NewNamesAreCheckedBeforeAnythingIsWritten) {
       {QStringLiteral("a:b"), unusable, kMbExclamation},
       {QStringLiteral("谁?"), unusable, kMbExclamation},
       {QStringLiteral("Tab\there"), unusable, kMbExclamation},
+      {QString(width - 1, u'a') + QStringLiteral("长"), unusable, kMbExclamation},  // one byte too many
       {QStringLiteral("Wang Wu "), QString()},  // a trailing space makes another name
       {QString(), QString()},                   // nothing forbids the empty name
+      {QString(width, u'a'), QString()},        // as long as the column holds
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
@@ -405,8 +414,8 @@ TEST_F(CustomerDialogTest, OneEnterPressSavesOnce) {
   CustomerDialog* d = newCustomer();
   d->nameBox->setText(kSample);
   d->chosenPartList->addItem(QStringLiteral("客厅"));
-  const QList<QWidget*> targets = {d->nameBox, d->addressBox, d->chosenPartList, d->okButton,
-                                   d->cancelButton, d->partList, d->startDatePicker, d};
+  const QList<QWidget*> targets = {d->nameBox,  d->addressBox,      d->chosenPartList, d->okButton,
+                                   d->partList, d->startDatePicker, d};
   for (QWidget* target : targets) {
     SCOPED_TRACE(target->objectName().toStdString());
     MessageBoxes boxes;
@@ -422,6 +431,107 @@ TEST_F(CustomerDialogTest, OneEnterPressSavesOnce) {
   settle();
   EXPECT_EQ(masterRowCount(), rows + 1);
   EXPECT_EQ(loadedDialog(), nullptr);
+}
+
+// Enter on 取消 or 删除用户 is that button's click; in 工程部位编辑框 it does nothing.
+TEST_F(CustomerDialogTest, EnterOnCancelDeleteOrThePartNameBoxDoesNotSave) {
+  struct Case {
+    const char* what;
+    bool existing;  // an existing customer, else a new one named like a stored customer
+    std::function<QWidget*(CustomerDialog*)> target;
+    QStringList messages;
+    bool staysOpen;
+  } cases[] = {
+      {"工程部位编辑框", false, [](CustomerDialog* d) { return d->partNameBox; }, {}, true},
+      {"取消", false, [](CustomerDialog* d) { return d->cancelButton; }, {}, false},
+      {"删除用户, answered with Cancel", true, [](CustomerDialog* d) { return d->deleteButton; },
+       {QStringLiteral("是否要删除用户？")}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray before = masterBytes();
+    CustomerDialog* d = c.existing ? existingCustomer(1) : newCustomer();
+    if (!c.existing) d->nameBox->setText(kSample);  // a save would be refused with a message
+    d->partNameBox->setText(QStringLiteral("阳台"));
+    const int parts = d->chosenPartList->count();
+    MessageBoxes boxes({kAnswerCancel});
+    QWidget* target = c.target(d);
+    focus::give(target);
+    pressEnter(target);
+    settle();
+    QStringList shown;
+    for (const MessageRecord& m : boxes.shown()) shown << m.text;
+    EXPECT_EQ(shown, c.messages);
+    EXPECT_EQ(masterBytes(), before);
+    ASSERT_EQ(loadedDialog() == d, c.staysOpen);
+    if (c.staysOpen) {
+      EXPECT_EQ(d->chosenPartList->count(), parts) << "Enter adds no part either";
+      destroyWindow(d);
+      settle();
+    }
+  }
+}
+
+// Enter pressed on the chosen-parts list saves and closes the dialog; its release then
+// reaches 主窗口's item list, which did not see the press and must not compute again.
+TEST_F(CustomerDialogTest, TheReleaseOfTheEnterThatSavedDoesNotComputeAgain) {
+  CustomerDialog* d = existingCustomer(1);
+  focus::give(d->chosenPartList);
+  QTest::keyPress(d->chosenPartList, Qt::Key_Return);
+  settle();
+  ASSERT_EQ(loadedDialog(), nullptr);
+  const QString print = files::runDirectory() + QStringLiteral("/print.html");
+  ASSERT_TRUE(files::exists(print));
+  files::removeFile(print);
+  w().itemList->setFocus();
+  QTest::keyRelease(w().itemList, Qt::Key_Return);
+  EXPECT_FALSE(files::exists(print));
+}
+
+// After a refused new name, 主窗口 holds again the quote whose items its list shows, not
+// the quote of the name that was refused.
+TEST_F(CustomerDialogTest, ARefusedNameLeavesTheListedCustomersQuoteOpen) {
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "取消" : "the close box");
+    click(existingCustomer(1)->okButton);
+    settle();
+    ASSERT_GT(w().itemList->count(), 0);
+    const QString stored = QStringLiteral("李四");
+    addCustomer({stored});
+    MessageBoxes boxes;
+    CustomerDialog* d = newCustomer();
+    d->nameBox->setText(stored);
+    click(d->okButton);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    if (cancel) click(d->cancelButton);
+    else d->close();
+    settle();
+    EXPECT_EQ(w().binding().file(), QuoteTablePath(kSample));
+    EXPECT_EQ(w().binding().rowCount(), w().itemList->count());
+  }
+}
+
+// A full disk: the master table cannot take the new row, and the row that was last must not
+// take the new customer instead.
+TEST_F(CustomerDialogTest, ANewRowTheMasterTableCannotTakeWritesNothing) {
+  const QByteArray before = masterBytes();
+  const QStringList filesBefore = customerFiles();
+  const int customerRowBefore = state().CustomerRow;
+  CustomerDialog* d = newCustomer();
+  fill(d, {QStringLiteral("满盘客户"), QStringLiteral("地址")});
+  choose(d, {QStringLiteral("客厅")});
+  {
+    FileSizeLimit full(before.size());
+    click(d->okButton);
+  }
+  settle();
+  EXPECT_EQ(masterBytes(), before);
+  EXPECT_EQ(customerFiles(), filesBefore);
+  EXPECT_EQ(state().CustomerRow, customerRowBefore);
+  ASSERT_EQ(loadedDialog(), d) << "the dialog stays open";
+  d->close();
+  settle();
+  EXPECT_EQ(masterBytes(), before) << "closing stores no row either";
 }
 
 TEST_F(CustomerDialogTest, EnterReleasedWithoutItsPressSavesNothing) {

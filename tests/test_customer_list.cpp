@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -153,6 +154,34 @@ TEST_F(CustomerListTest, EachWayOfOpeningHandsTheChosenCustomerToTheDialog) {
     EXPECT_EQ(state().CustomerGrade, li[6]) << c.how;
     destroyWindow(d);
     settle();
+  }
+}
+
+// The list opens on the release of an Enter pressed on it, and on no other release: not one
+// whose press went elsewhere (a message box, another window), nor one after the focus left.
+TEST_F(CustomerListTest, OnlyAnEnterPressedAndReleasedOnTheListOpens) {
+  struct Case {
+    const char* what;
+    bool press;
+    bool focusLeavesMeanwhile;
+    size_t messages;  // nothing is chosen, so opening shows "未选择客户！"
+  } cases[] = {
+      {"a release alone", false, false, 0},
+      {"press and release", true, false, 1},
+      {"press, the focus leaves and comes back, release", true, true, 0},
+  };
+  CustomerListWindow* w = openList();
+  QApplication::setActiveWindow(w);  // the focus events of Qt itself arrive
+  for (const auto& c : cases) {
+    MessageBoxes boxes;
+    focus::give(w->list);
+    if (c.press) QTest::keyPress(w->list, Qt::Key_Return);
+    if (c.focusLeavesMeanwhile) {
+      focus::give(w->findBox);
+      focus::give(w->list);
+    }
+    QTest::keyRelease(w->list, Qt::Key_Return);
+    EXPECT_EQ(boxes.shown().size(), c.messages) << c.what;
   }
 }
 

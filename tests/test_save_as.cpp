@@ -11,8 +11,10 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 #include "tests/support/customer_list_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/ui_helpers.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
@@ -133,6 +135,11 @@ TEST_F(SaveAsTest, ANameAStoredCustomerHasIsRefused) {
 // A name becomes a path: nothing may be written or copied outside "/客户/".
 TEST_F(SaveAsTest, ANameThatCannotNameAFileIsRefusedBeforeAnythingIsWritten) {
   const QString refusal = refusalOfUnusableName();
+  TableBinding master;
+  master.setFile(CustomerMasterTablePath());
+  const int width = master.columnWidth(master_column::kName);
+  master.setFile(QString());
+  ASSERT_GT(width, 1);
   struct Case {
     const char* what;
     QString newName;
@@ -143,6 +150,9 @@ TEST_F(SaveAsTest, ANameThatCannotNameAFileIsRefusedBeforeAnythingIsWritten) {
       {"backslash", QStringLiteral("..\\系统数据库\\中级"), QStringLiteral("李四"), refusal},
       {"colon", QStringLiteral("李四:2"), QStringLiteral("李四"), refusal},
       {"question mark", QStringLiteral("李四?"), QStringLiteral("李四"), refusal},
+      // The row would keep a cut name, the files the whole one.
+      {"one byte longer than the name column", QString(width - 1, u'a') + QStringLiteral("长"), QStringLiteral("李四"),
+       refusal},
       {"a path in the find box", QStringLiteral("偷梁换柱"), QStringLiteral("../系统数据库/中级"),
        QStringLiteral("未选择客户！")},
   };
@@ -186,6 +196,25 @@ TEST_F(SaveAsTest, WithNoRowChosenNoPartsAreWrittenButTheFindBoxFilesAreCopied) 
   EXPECT_EQ(quoteBytes(copyName, "EDT"), quoteBytes(zhang[0], "EDT"));
 }
 
+// A full disk: the master table cannot take the copy's row, and the row that was last must
+// not take the copy instead.
+TEST_F(SaveAsTest, ARowTheMasterTableCannotTakeWritesNothing) {
+  const QByteArray before = files::readFile(CustomerMasterTablePath()).value_or(QByteArray());
+  const QStringList filesBefore = customerFiles();
+  MessageBoxes boxes;
+  SaveAsWindow* d = openSaveAs(1);
+  fill(d, {QStringLiteral("副本")});
+  {
+    FileSizeLimit full(before.size());
+    click(d->okButton);
+  }
+  settle();
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(files::readFile(CustomerMasterTablePath()), before);
+  EXPECT_EQ(customerFiles(), filesBefore) << "no quote file is copied";
+  EXPECT_EQ(saveAsWindow(), d) << "the window stays open";
+}
+
 TEST_F(SaveAsTest, CancelWritesNothing) {
   const int rowsBefore = masterRowCount();
   const QStringList filesBefore = customerFiles();
@@ -201,10 +230,22 @@ TEST_F(SaveAsTest, CancelWritesNothing) {
 
 TEST_F(SaveAsTest, APickedDateOverwritesItsBoxWithTheWholeDateTime) {
   SaveAsWindow* d = openSaveAs(2);
-  typeInto(d->startDateBox, QStringLiteral("下个月"));
-  auto* picker = control<QDateEdit>(d, QStringLiteral("日期框1"));
-  picker->setDate(QDate(2026, 7, 15));
-  EXPECT_EQ(d->startDateBox->text(), QStringLiteral("2026-07-15 00:00:00"));
-  control<QDateEdit>(d, QStringLiteral("日期框2"))->setDate(QDate(2026, 9, 30));
-  EXPECT_EQ(d->endDateBox->text(), QStringLiteral("2026-09-30 00:00:00"));
+  struct Case {
+    const char* picker;
+    QLineEdit* box;
+  } cases[] = {{"日期框1", d->startDateBox}, {"日期框2", d->endDateBox}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picker);
+    auto* picker = control<QDateEdit>(d, QString::fromUtf8(c.picker));
+    typeInto(c.box, QStringLiteral("下个月"));
+    picker->setDate(QDate(2026, 7, 15));
+    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15 00:00:00"));
+    // The day already shown, clicked or chosen with Enter in the pop-up, changes no date.
+    typeInto(c.box, QStringLiteral("下个月"));
+    Q_EMIT picker->calendarWidget()->clicked(picker->date());
+    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15 00:00:00"));
+    typeInto(c.box, QStringLiteral("下个月"));
+    Q_EMIT picker->calendarWidget()->activated(picker->date());
+    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15 00:00:00"));
+  }
 }

@@ -33,6 +33,12 @@ void CloseOpenCustomerDialog() {
   if (Form* dialog = loadedWindow(QStringLiteral("客户信息窗口"))) destroyWindow(dialog);
 }
 
+// A row chosen later in a 客户窗口 left open would make its customer the current one under
+// the new customer's dialog and quote.
+void CloseOpenCustomerList() {
+  if (Form* list = loadedWindow(QStringLiteral("客户窗口"))) destroyWindow(list);
+}
+
 }  // namespace
 
 void ClearWorkArea() {
@@ -49,6 +55,7 @@ void NewCustomerCommand() {
   MainWindow* w = mainWindow();
   if (!w) return;
   CloseOpenCustomerDialog();
+  CloseOpenCustomerList();
   ClearWorkArea();
   loadWindow<CustomerDialog>(w, false, QStringLiteral("客户信息窗口"));
   TurnOffGradeBoxes(*w);

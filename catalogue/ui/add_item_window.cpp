@@ -68,7 +68,7 @@ void AddItemWindow::aboutToBeDestroyed() {
   binding_.setFile(QString());
   MainWindow* w = mainWindow();
   if (!w) return;
-  w->binding().setFile(QuoteTablePathIfUsable(state().CurrentCustomerName));
+  w->binding().setFile(ItemListQuotePath());
   w->binding().last();
   list_box::select(w->itemList, w->itemList->count() - 1);
 }

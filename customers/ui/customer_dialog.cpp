@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/table_file.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/message_box.h"
 #include "sheets/ui/compute_all.h"
@@ -34,9 +35,6 @@ constexpr int kExistingCustomer = 2;
 
 QString placeholderName() { return QStringLiteral("新客户"); }
 
-// The text a picked date leaves in its edit box.
-QString dateText(QDate date) { return date.toString(Qt::ISODate); }
-
 }  // namespace
 
 void ShowUnusableCustomerName() {
@@ -45,6 +43,16 @@ void ShowUnusableCustomerName() {
 
 void ShowDuplicateCustomerName() {
   messageBox(QStringLiteral("有重复文件名，请另输入新用户名！"), kMbRetryCancelExclamation, QStringLiteral("警告！"));
+}
+
+void WireDatePicker(QDateEdit* picker, QLineEdit* box, const QString& format) {
+  // The pop-up's click or Enter on the day already shown changes no date, so they count too.
+  const auto pick = [picker, box, format](QDate date) {
+    box->setText(QDateTime(date, picker->time()).toString(format));
+  };
+  QObject::connect(picker, &QDateEdit::dateChanged, box, pick);
+  QObject::connect(picker->calendarWidget(), &QCalendarWidget::clicked, box, pick);
+  QObject::connect(picker->calendarWidget(), &QCalendarWidget::activated, box, pick);
 }
 
 void ShowPartBox(QLabel* label, QWidget* box) {
@@ -112,19 +120,19 @@ void CustomerDialog::wireHandlers() {
   });
   connect(partList, &QListWidget::itemDoubleClicked, this, [this] { AddProjectPart(); });
 
-  // A date picked in the pop-up (also the one already shown) or stepped in the field.
-  const auto wirePicker = [this](QDateEdit* picker, QLineEdit* box) {
-    const auto pick = [box](QDate date) { box->setText(dateText(date)); };
-    connect(picker, &QDateEdit::dateChanged, this, pick);
-    connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, pick);
-    connect(picker->calendarWidget(), &QCalendarWidget::activated, this, pick);
-  };
-  wirePicker(startDatePicker, startDateBox);
-  wirePicker(endDatePicker, endDateBox);
+  // The date alone, without a time of day.
+  WireDatePicker(startDatePicker, startDateBox, QStringLiteral("yyyy-MM-dd"));
+  WireDatePicker(endDatePicker, endDateBox, QStringLiteral("yyyy-MM-dd"));
 
   // Enter: the chosen-parts list saves on the press; everywhere else the release of a press
   // that reached the window unhandled saves. Edit boxes keep their key releases to
   // themselves, so the release is watched on every control, and the window acts once.
+  // On 取消 and 删除用户 Enter is their own click, in 工程部位编辑框 it does nothing.
+  for (QPushButton* button : {cancelButton, deleteButton}) {
+    focus::onKeyUp(button, [button](int key) {
+      if (key == focus::kEnter) button->click();
+    });
+  }
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
@@ -146,14 +154,13 @@ bool CustomerDialog::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::KeyPress:
       if (!isEnter(event)) break;
+      // Taken here, these presses never reach the window, so their releases save nothing.
       if (watched == chosenPartList) {
-        enterTaken_ = true;
         SaveCustomer();
-      } else if (watched == this) {
-        // The press that the list took has done its work; its release must not save again.
-        enterArmed_ = !enterTaken_;
-        enterTaken_ = false;
+        return true;
       }
+      if (watched == cancelButton || watched == deleteButton || watched == partNameBox) return true;
+      if (watched == this) enterArmed_ = true;
       break;
     case QEvent::KeyRelease:
       if (isEnter(event) && enterArmed_) {
@@ -236,12 +243,16 @@ void CustomerDialog::SaveCustomer() {
     binding_.setFile(QString());
     binding_.setFile(CustomerMasterTablePath());
     // Names that differ only in letter case would share their quote files.
+    if (!FitsNameColumn(binding_, fields.name)) {
+      ShowUnusableCustomerName();
+      return;
+    }
     if (FindCustomerRowIgnoringCase(binding_, fields.name) != 0) {
       ShowDuplicateCustomerName();
       return;
     }
-    binding_.insertRows(binding_.rowCount() + 1, 1);
-    const int row = binding_.rowCount();
+    const int row = AppendCustomerRow(binding_);
+    if (row == 0) return;
     s.CustomerRow = row;
     showsStoredCustomer_ = true;
     WriteCustomerFields(binding_, row, fields);
@@ -265,7 +276,8 @@ void CustomerDialog::SaveCustomer() {
     return;
   }
   list_box::clear(w->itemList);
-  w->binding().setFile(QuoteTablePathIfUsable(s.CurrentCustomerName));
+  s.ItemListCustomerName = s.CurrentCustomerName;
+  w->binding().setFile(ItemListQuotePath());
   for (int r = 1; r <= w->binding().rowCount(); ++r) w->itemList->addItem(w->binding().cell(r, 1));
   w->binding().last();
   destroyWindow(this);  // StoreCustomerFields runs here, before the totals
@@ -291,7 +303,7 @@ void CustomerDialog::StoreCustomerFields() {
     }
   }
   binding_.setFile(QString());
-  if (w) w->binding().setFile(QuoteTablePathIfUsable(s.CurrentCustomerName));
+  if (w) w->binding().setFile(ItemListQuotePath());
   tables::syncAll();
 }
 

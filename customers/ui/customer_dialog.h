@@ -76,8 +76,7 @@ class CustomerDialog : public Form {
   TableBinding binding_;
   bool showsStoredCustomer_ = false;  // only then does closing write a master row
   // One Enter press runs SaveCustomer once: the chosen-parts list acts on the press, the
-  // window on the release of a press that reached it and that the list did not take.
-  bool enterTaken_ = false;
+  // window on the release of a press that reached it (the list's press never does).
   bool enterArmed_ = false;
 };
 
@@ -85,6 +84,10 @@ class CustomerDialog : public Form {
 // customer has (letter case disregarded).
 void ShowUnusableCustomerName();
 void ShowDuplicateCustomerName();
+
+// A date picked in the date box, also the one it shows already, written into the edit box
+// beside it in the given text form of a date-time.
+void WireDatePicker(QDateEdit* picker, QLineEdit* box, const QString& format);
 
 // A part label and its box of 主窗口 are shown together when the label has a caption.
 void ShowPartBox(QLabel* label, QWidget* box);

@@ -34,9 +34,7 @@ QDateEdit* addDatePicker(QWidget* group, const QString& name, QLineEdit* beside)
   auto* picker =
       makeControl<QDateEdit>(group, name, {beside->geometry().right() + 8, beside->y(), 120, 24}, QDate::currentDate());
   picker->setCalendarPopup(true);
-  QObject::connect(picker, &QDateEdit::dateChanged, beside, [picker, beside] {
-    beside->setText(picker->dateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-  });
+  WireDatePicker(picker, beside, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
   return picker;
 }
 
@@ -82,13 +80,17 @@ void SaveCustomerAs() {
     return;
   }
   TableBinding& master = list->binding();
+  if (!FitsNameColumn(master, fields.name)) {
+    ShowUnusableCustomerName();
+    return;
+  }
   if (FindCustomerRowIgnoringCase(master, fields.name) != 0) {
     ShowDuplicateCustomerName();
     return;
   }
 
-  master.insertRows(master.rowCount() + 1, 1);
-  const int row = master.rowCount();
+  const int row = AppendCustomerRow(master);
+  if (row == 0) return;
   WriteCustomerFields(master, row, fields);
   if (const int source = SelectedCustomerIndex() + 1; source > 0)
     WritePartColumns(master, row, ReadPartColumns(master, source));

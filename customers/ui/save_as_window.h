@@ -27,9 +27,10 @@ class SaveAsWindow : public Form {
   QPushButton* cancelButton = nullptr;   // 按钮1 取消
 };
 
-// 确定 of 另存为窗口. Refuses a new name that cannot name a file or that a stored customer
-// already has (letter case disregarded), and copies nothing while 客户窗口's find box holds
-// a text that cannot name a file.
+// 确定 of 另存为窗口. Refuses a new name that cannot name a file, that is longer than the
+// master table's name column holds or that a stored customer already has (letter case
+// disregarded); copies nothing while 客户窗口's find box holds a text that cannot name a
+// file, nor when the master table could not take the new row.
 void SaveCustomerAs();
 
 }  // namespace tarvano

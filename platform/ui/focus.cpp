@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSet>
 
 namespace tarvano::focus {
 
@@ -12,6 +13,8 @@ namespace {
 struct Handlers {
   std::function<void()> lost, got;
   std::function<void(int)> keyUp, keyDown;
+  // Keys whose press reached this control and whose release has not yet come.
+  QSet<int> pressed;
 };
 
 int virtualKey(int qtKey) {
@@ -73,13 +76,25 @@ class Tracker : public QObject {
           if (w != logical) moveTo(w);
         }
         break;
-      case QEvent::KeyRelease:
-      case QEvent::KeyPress: {
-        auto* ke = static_cast<QKeyEvent*>(ev);
-        if (ke->isAutoRepeat() && ev->type() == QEvent::KeyRelease) break;
+      case QEvent::FocusOut:
+        // The release of a key pressed here now goes to another control.
+        if (Handlers* h = find(obj)) h->pressed.clear();
+        break;
+      case QEvent::KeyPress:
         if (Handlers* h = find(obj)) {
-          auto handler = ev->type() == QEvent::KeyRelease ? h->keyUp : h->keyDown;
-          if (handler) handler(virtualKey(ke->key()));
+          const int key = static_cast<QKeyEvent*>(ev)->key();
+          h->pressed.insert(key);
+          if (auto handler = h->keyDown) handler(virtualKey(key));  // a handler may re-register
+        }
+        break;
+      case QEvent::KeyRelease: {
+        // A release acts only with its press: one whose press went to another control or
+        // window (a control that took the focus meanwhile, a window closed by that press) is
+        // not this control's key.
+        auto* ke = static_cast<QKeyEvent*>(ev);
+        if (ke->isAutoRepeat()) break;
+        if (Handlers* h = find(obj); h && h->pressed.remove(ke->key())) {
+          if (auto handler = h->keyUp) handler(virtualKey(ke->key()));
         }
         break;
       }

@@ -17,6 +17,8 @@ void give(QWidget* w);
 QWidget* current();
 
 // Key released on the control, with the virtual-key code (13 Enter, 40 Down, else the Qt key).
+// A release counts only when the press of that key reached the same control and the control
+// kept the focus in between: a release whose press acted elsewhere runs nothing.
 inline constexpr int kEnter = 13;
 inline constexpr int kDown = 40;
 void onKeyUp(QWidget* w, std::function<void(int key)> handler);

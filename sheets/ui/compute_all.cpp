@@ -72,7 +72,7 @@ void ComputeAllAndWriteSheets() {
   RecalcCurrentItem();
 
   w->binding().setFile(QString());
-  w->binding().setFile(QuoteTablePathIfUsable(state().CurrentCustomerName));
+  w->binding().setFile(ItemListQuotePath());
 
   const QString dir = files::runDirectory();
   WriteQuoteSheet(w->binding(), w->grandTotalBox->text());

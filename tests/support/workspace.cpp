@@ -41,6 +41,7 @@ void Workspace::openQuote(const QString& customer, const std::vector<QuoteRow>& 
   writer.setFile(QString());
 
   state().CurrentCustomerName = customer;
+  state().ItemListCustomerName = customer;
   MainWindow& w = *window_;
   for (int k = 1; k <= partsShown; ++k) {
     w.partLabel(k)->setText(QStringLiteral("部位%1").arg(k));
