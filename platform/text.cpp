@@ -3,10 +3,13 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace tarvano::text {
 
@@ -22,22 +25,62 @@ int gbkCharLength(QByteArrayView b, qsizetype i) {
   return 2;
 }
 
+// GB18030 is stateless, so a character outside the surrogate range always encodes to the
+// same bytes. Pages are long and mostly markup, and encoding them through the converter one
+// call at a time dominated writing a sheet; each character's bytes are looked up once and
+// remembered instead (the program runs on one thread).
+struct CharBytes {
+  quint8 length = 0;  // 0: not looked up yet
+  char bytes[4];
+};
+
+const CharBytes& bytesOf(char16_t u) {
+  static std::vector<CharBytes> table(0x10000);
+  CharBytes& c = table[u];
+  if (c.length == 0) {
+    QStringEncoder enc(kCodec);
+    const QByteArray b = enc.encode(QStringView(&u, 1));
+    c.length = quint8(std::min<qsizetype>(b.size(), 4));
+    std::memcpy(c.bytes, b.constData(), c.length);
+  }
+  return c;
+}
+
+bool hasSurrogates(QStringView s) {
+  return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+QByteArray encodeWithConverter(QStringView s) {
+  thread_local QStringEncoder enc(kCodec);  // opening one costs more than most conversions
+  enc.resetState();
+  return enc.encode(s);
+}
+
 int charBytes(QChar c, QChar next, bool* pair) {
   *pair = c.isHighSurrogate() && next.isLowSurrogate();
   if (*pair) return 4;
-  const char16_t u = c.unicode();
-  if (u < 0x80) return 1;
-  // Everything else is two bytes in GBK or four in GB18030; encode to know which.
-  QStringEncoder enc(kCodec);
-  return int(enc.encode(QStringView(&c, 1)).operator QByteArray().size());
+  if (c.isSurrogate()) return int(encodeWithConverter(QStringView(&c, 1)).size());
+  return c.unicode() < 0x80 ? 1 : bytesOf(c.unicode()).length;
 }
 }  // namespace
 
 QByteArray toGbk(const QString& s) {
-  // Opening the converter costs more than converting most texts; one per thread serves all.
-  thread_local QStringEncoder enc(kCodec);
-  enc.resetState();
-  return enc.encode(s);
+  // Characters beyond the basic plane (and stray halves of them) go through the converter.
+  if (hasSurrogates(s)) return encodeWithConverter(s);
+  QByteArray out(s.size() * 4, Qt::Uninitialized);
+  char* p = out.data();
+  for (const QChar ch : s) {
+    const char16_t u = ch.unicode();
+    if (u < 0x80) {
+      *p++ = char(u);
+    } else {
+      const CharBytes& c = bytesOf(u);
+      std::memcpy(p, c.bytes, c.length);
+      p += c.length;
+    }
+  }
+  out.truncate(p - out.constData());
+  return out;
 }
 
 QString fromGbk(QByteArrayView bytes) {
@@ -45,7 +88,12 @@ QString fromGbk(QByteArrayView bytes) {
   return dec.decode(bytes);
 }
 
-int byteLength(const QString& s) { return int(toGbk(s).size()); }
+int byteLength(const QString& s) {
+  if (hasSurrogates(s)) return int(encodeWithConverter(s).size());
+  int n = 0;
+  for (const QChar ch : s) n += ch.unicode() < 0x80 ? 1 : bytesOf(ch.unicode()).length;
+  return n;
+}
 
 QString leftBytes(const QString& s, int n) {
   if (n <= 0) return {};

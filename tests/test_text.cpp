@@ -1,6 +1,8 @@
 // Text in GBK bytes and the number rules every routine shares.
 #include "platform/text.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -93,4 +95,19 @@ TEST(Numbers, RulesIgnoreTheLocale) {
   EXPECT_EQ(numbers::fromDouble(105), QStringLiteral("105"));
   EXPECT_EQ(numbers::fromFloat(0.5f), QStringLiteral("0.5"));
   std::setlocale(LC_ALL, "C");
+}
+
+// The encoder remembers each character's bytes; every character must still get exactly the
+// bytes the converter gives, in any company.
+TEST(Text, EveryCharacterEncodesAsTheConverterDoes) {
+  QString basic;
+  for (char32_t u = 1; u < 0x10000; ++u)
+    if (!QChar::isSurrogate(u)) basic += QChar(char16_t(u));
+  for (const QString& s : {basic, QString(basic + QStringLiteral("a😀b"))}) {
+    QStringEncoder converter("GB18030");
+    const QByteArray expected = converter.encode(s);
+    EXPECT_EQ(text::toGbk(s), expected);
+    EXPECT_EQ(text::byteLength(s), expected.size());
+    EXPECT_EQ(text::fromGbk(expected), s);
+  }
 }
