@@ -5,6 +5,7 @@
 #include "customers/quote_templates.h"
 #include "platform/ui/window.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/list_box.h"
 #include "platform/ui/message_box.h"
 #include "tests/support/ui_helpers.h"
 #include "tests/support/workspace.h"
@@ -15,6 +16,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -196,4 +200,37 @@ TEST(QuoteEditing, ExitButtonWithNoCustomerStillCovers) {
   click(w.exitButton);
   EXPECT_EQ(w.workArea->children().constLast(), w.cover);
   EXPECT_FALSE(w.binding().isOpen());
+}
+
+// A person's mouse click on another entry, with the window active: Qt's own focus and
+// selection events, in Qt's order, store the quantity typed for the item left.
+TEST(QuoteEditing, AMouseClickOnAnotherEntryStoresTheTypedQuantity) {
+  Workspace ws;
+  ws.openQuote(QStringLiteral("张三"), threeItems());
+  MainWindow& w = ws.window();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  w.itemList->setCurrentRow(0);
+  typeInto(w.partBox(2), QStringLiteral("5"));
+  const QRect second = w.itemList->visualItemRect(w.itemList->item(1));
+  QTest::mouseClick(w.itemList->viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(w.binding().cell(1, 8), QStringLiteral("5"));
+  EXPECT_EQ(w.binding().cell(1, 5), QStringLiteral("210")) << "30 × (2 + 5)";
+  EXPECT_EQ(w.binding().currentRow(), 2);
+  EXPECT_EQ(w.nameBox->text(), QStringLiteral("墙面乳胶漆"));
+  // A click on the empty space below the entries keeps the choice and the row.
+  QTest::mouseClick(w.itemList->viewport(), Qt::LeftButton, {}, QPoint(10, w.itemList->viewport()->height() - 5));
+  EXPECT_EQ(list_box::selectedIndex(w.itemList), 1);
+  EXPECT_EQ(w.binding().currentRow(), 2);
+}
+
+// On the smallest screen the cover still hides every control of the work area.
+TEST(MainWindowLayout, TheCoverHidesTheWorkAreaOnTheSmallestScreen) {
+  Workspace ws({800, 600});
+  MainWindow& w = ws.window();
+  for (QWidget* c : w.workArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (c == w.cover || c == static_cast<QWidget*>(w.toolBar) || c == static_cast<QWidget*>(w.statusBar) || c->isHidden())
+      continue;
+    EXPECT_TRUE(w.cover->geometry().contains(c->geometry())) << c->objectName().toStdString();
+  }
 }
