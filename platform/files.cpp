@@ -58,7 +58,9 @@ bool writeFile(const QString& path, QByteArrayView bytes) {
   QByteArray tmpl = dir + "/.tarvano-XXXXXX";
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return false;
-  ::fchmod(fd, 0644);
+  // A replaced file keeps its permissions (the users file may be private); a new one is 0644.
+  struct stat old {};
+  ::fchmod(fd, ::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &old) == 0 ? old.st_mode & 07777 : 0644);
   const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
   ::close(fd);
   if (!ok || ::rename(tmpl.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {

@@ -15,7 +15,6 @@
 
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -98,7 +97,7 @@ class BrowserPrintTest : public ::testing::Test {
       if (!preview) return int(QDialog::Rejected);
       preview->updatePreview();
       *pages = preview->pageCount();
-      return int(QDialog::Accepted);
+      return int(QDialog::Rejected);  // closed without printing
     });
   }
 
@@ -161,6 +160,7 @@ TEST_F(BrowserPrintTest, PreviewShowsThePageAsLastWritten) {
   writeSheets(QStringLiteral("0"));
   PreviewQuoteSheet(QStringLiteral(" "), quoteView_);  // blanks are a total all the same
   EXPECT_GE(pages, 3);
+  pages = 0;
   PreviewDetailSheet(QStringLiteral("0"), detailView_);
   EXPECT_GE(pages, 3);
   EXPECT_EQ(window_.children().first(), &detailView_) << "sent to the back";
@@ -183,8 +183,8 @@ TEST_F(BrowserPrintTest, PageSetupGovernsBothControls) {
 
   QPageLayout::Orientation previewed = QPageLayout::Portrait;
   setPrintDialogResponder([&](QDialog& dialog) {
-    if (auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog)) previewed = preview->printer()->pageLayout().orientation();
-    return int(QDialog::Accepted);
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) previewed = preview->orientation();
+    return int(QDialog::Rejected);
   });
   PreviewDetailSheet(QStringLiteral("0"), detailView_);
   EXPECT_EQ(previewed, QPageLayout::Landscape);
@@ -218,6 +218,33 @@ TEST_F(BrowserPrintTest, PrintGoesToThePrinterChosenInTheDialog) {
   setPrintDialogResponder([](QDialog&) { return int(QDialog::Rejected); });
   PrintQuoteSheet(quoteView_);
   EXPECT_FALSE(files::exists(pdf));
+  sharedPrinter().setOutputFileName(QString());
+  sharedPrinter().setResolution(resolution);
+}
+
+// 打印 in the preview prints through the print dialog at the printer's own resolution, not
+// at the screen resolution the preview paints with.
+TEST_F(BrowserPrintTest, PrintingFromThePreviewUsesThePrinter) {
+  addShortRows(40);
+  writeSheets(QStringLiteral("0"));
+  const QString pdf = run_.file(QStringLiteral("/from-preview.pdf"));
+  const int resolution = sharedPrinter().resolution();
+  std::vector<QString> asked;
+  setPrintDialogResponder([&](QDialog& dialog) {
+    if (dialog.findChild<QPrintPreviewWidget*>()) {
+      asked.push_back(QStringLiteral("preview"));
+      return int(QDialog::Accepted);  // the person pressed 打印
+    }
+    auto* print = qobject_cast<QPrintDialog*>(&dialog);
+    if (!print) return int(QDialog::Rejected);
+    asked.push_back(print->printer() == &sharedPrinter() ? QStringLiteral("print") : QStringLiteral("another printer"));
+    print->printer()->setOutputFileName(pdf);
+    print->printer()->setResolution(72);  // kept low to keep the test quick
+    return int(QDialog::Accepted);
+  });
+  PreviewQuoteSheet(QStringLiteral("0"), quoteView_);
+  EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("preview"), QStringLiteral("print")}));
+  EXPECT_GE(pdfPages(pdf), 2);
   sharedPrinter().setOutputFileName(QString());
   sharedPrinter().setResolution(resolution);
 }

@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -81,13 +83,28 @@ void BrowserView::print() {
   paint(&sharedPrinter());
 }
 
+// The preview paints at screen resolution, which is fast; its 打印 closes it and prints
+// through print(), so paper always gets the printer's resolution and settings.
 void BrowserView::printPreview() {
   load();
   QPrinter printer(QPrinter::ScreenResolution);
   printer.setPageLayout(sharedPrinter().pageLayout());
-  QPrintPreviewDialog dialog(&printer, this);
-  connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &BrowserView::paint);
-  run(dialog);
+  QDialog dialog(this);
+  dialog.setWindowTitle(QStringLiteral("打印预览"));
+  auto* preview = new QPrintPreviewWidget(&printer, &dialog);
+  connect(preview, &QPrintPreviewWidget::paintRequested, this, &BrowserView::paint);
+  auto* bar = new QToolBar(&dialog);
+  bar->addAction(QStringLiteral("打印"), &dialog, &QDialog::accept);
+  bar->addAction(QStringLiteral("放大"), preview, [preview] { preview->zoomIn(); });
+  bar->addAction(QStringLiteral("缩小"), preview, [preview] { preview->zoomOut(); });
+  bar->addAction(QStringLiteral("适合宽度"), preview, &QPrintPreviewWidget::fitToWidth);
+  bar->addAction(QStringLiteral("关闭"), &dialog, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(bar);
+  layout->addWidget(preview);
+  dialog.resize(820, 900);
+  if (run(dialog) == QDialog::Accepted) print();
 }
 
 void BrowserView::pageSetup() {

@@ -29,7 +29,8 @@ class BrowserView : public QWidget {
   // The print dialog on the shared printer, then the page at the printer's resolution.
   void print();
   // The preview dialog. It paints at screen resolution: a page of several sheets previews
-  // in a fraction of a second that way, where the printer's resolution takes seconds.
+  // in a fraction of a second that way, where the printer's resolution takes seconds. Its
+  // 打印 closes it and prints through print().
   void printPreview();
   // The page-setup dialog on the shared printer; no page is needed for it.
   void pageSetup();
