@@ -76,16 +76,22 @@ qsizetype matchingKeyLine(const QByteArray& bytes, const QString& key) {
 
 // Reads from the start to the section's header line and leaves the file just after it.
 // An exact header is taken first, the first case-insensitive one only when there is none.
+// A name whose own header exists with blanks before it (unfindable) never falls back to
+// another name's section: that user would sign in with the other's password.
 std::optional<Line> findSection(CipherFile& f, const QString& section) {
   const QString wanted = u'[' + section + u']';
   const QByteArray wantedBytes = text::toGbk(wanted);
   std::optional<Line> folded;
+  bool ownHeaderUnfindable = false;
   while (!f.atEnd()) {
     Line l = readLine(f);
     if (l.bytes == wantedBytes) return l;
-    if (!folded && l.bytes.startsWith('[') && text::equalsIgnoringCase(text::fromGbk(l.bytes), wanted))
-      folded = l;
+    if (!l.bytes.contains('[')) continue;
+    const QString line = text::fromGbk(l.bytes);
+    if (text::trimmed(line) == wanted) ownHeaderUnfindable = true;
+    if (!folded && l.bytes.startsWith('[') && text::equalsIgnoringCase(line, wanted)) folded = l;
   }
+  if (ownHeaderUnfindable) return std::nullopt;
   if (folded) f.seek(folded->next);
   return folded;
 }

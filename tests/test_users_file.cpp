@@ -111,15 +111,15 @@ TEST_F(UsersFileTest, FolderThatCannotBeMadeEndsTheProgram) {
   files::setRunDirectory(run_.file(QStringLiteral("/blocker/run")));
   QStringList boxes;
   std::optional<int> ended;
-  setMessageBoxResponder([&](const QString& text, int flags, const QString&) {
-    boxes << text + u'|' + QString::number(flags);  // a box without a title shows the program's name
+  setMessageBoxResponder([&](const QString& text, int flags, const QString& title) {
+    boxes << text + u'|' + QString::number(flags) + u'|' + title;  // no title of its own
     return int(kAnswerOk);
   });
   process::setEndRecorder([&](int code) { ended = code; });
   state().UserNames = QStringList{QStringLiteral("untouched")};
 
   PrepareUsersFile();
-  EXPECT_EQ(boxes, QStringList{QStringLiteral("创建配置文件路径失败。|16")});
+  EXPECT_EQ(boxes, QStringList{QStringLiteral("创建配置文件路径失败。|16|")});
   EXPECT_EQ(ended, 0);
   EXPECT_EQ(state().UserNames, QStringList{QStringLiteral("untouched")});
 }
@@ -168,6 +168,13 @@ TEST_F(UsersFileTest, LetterCaseOfUserNames) {
   plant(upper + lower);
   EXPECT_TRUE(DeleteUser(QStringLiteral("Admin")));
   EXPECT_EQ(plain(), lower);
+
+  // A header with a blank before "[" cannot be found, and its user does not reach the
+  // section of the name that differs only in letter case.
+  const QString blanked = crlf({QStringLiteral(" [Admin]"), QStringLiteral("口令=upper")});
+  plant(blanked + lower);
+  EXPECT_EQ(ReadUserPassword(QStringLiteral("Admin")), QString());
+  EXPECT_EQ(ReadUserPassword(QStringLiteral("admin")), QStringLiteral("lower"));
 }
 
 TEST_F(UsersFileTest, UserRoutines) {
