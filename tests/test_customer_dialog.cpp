@@ -175,7 +175,7 @@ TEST_F(CustomerDialogTest, NewNamesAreCheckedBeforeAnythingIsWritten) {
       {QStringLiteral("a:b"), unusable, kMbExclamation},
       {QStringLiteral("谁?"), unusable, kMbExclamation},
       {QStringLiteral("Tab\there"), unusable, kMbExclamation},
-      {QString(width - 1, u'a') + QStringLiteral("长"), unusable, kMbExclamation},  // one byte too many
+      {QString(width - 1, u'a') + QStringLiteral("长"), QStringLiteral("客户姓名太长，请另输入新用户名！"), kMbExclamation},  // one byte too many
       {QStringLiteral("Wang Wu "), QString()},  // a trailing space makes another name
       {QString(), QString()},                   // nothing forbids the empty name
       {QString(width, u'a'), QString()},        // as long as the column holds

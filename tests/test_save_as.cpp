@@ -152,7 +152,7 @@ TEST_F(SaveAsTest, ANameThatCannotNameAFileIsRefusedBeforeAnythingIsWritten) {
       {"question mark", QStringLiteral("李四?"), QStringLiteral("李四"), refusal},
       // The row would keep a cut name, the files the whole one.
       {"one byte longer than the name column", QString(width - 1, u'a') + QStringLiteral("长"), QStringLiteral("李四"),
-       refusal},
+       QStringLiteral("客户姓名太长，请另输入新用户名！")},
       {"a path in the find box", QStringLiteral("偷梁换柱"), QStringLiteral("../系统数据库/中级"),
        QStringLiteral("未选择客户！")},
   };

@@ -45,6 +45,19 @@ void ShowDuplicateCustomerName() {
   messageBox(QStringLiteral("有重复文件名，请另输入新用户名！"), kMbRetryCancelExclamation, QStringLiteral("警告！"));
 }
 
+bool RefusesNewCustomerName(const TableBinding& master, const QString& name) {
+  if (!FitsNameColumn(master, name)) {
+    messageBox(QStringLiteral("客户姓名太长，请另输入新用户名！"), kMbExclamation, QStringLiteral("警告！"));
+    return true;
+  }
+  // Names that differ only in letter case would share their quote files.
+  if (FindCustomerRowIgnoringCase(master, name) != 0) {
+    ShowDuplicateCustomerName();
+    return true;
+  }
+  return false;
+}
+
 void WireDatePicker(QDateEdit* picker, QLineEdit* box, const QString& format) {
   // The pop-up's click or Enter on the day already shown changes no date, so they count too.
   const auto pick = [picker, box, format](QDate date) {
@@ -242,15 +255,7 @@ void CustomerDialog::SaveCustomer() {
     }
     binding_.setFile(QString());
     binding_.setFile(CustomerMasterTablePath());
-    // Names that differ only in letter case would share their quote files.
-    if (!FitsNameColumn(binding_, fields.name)) {
-      ShowUnusableCustomerName();
-      return;
-    }
-    if (FindCustomerRowIgnoringCase(binding_, fields.name) != 0) {
-      ShowDuplicateCustomerName();
-      return;
-    }
+    if (RefusesNewCustomerName(binding_, fields.name)) return;
     const int row = AppendCustomerRow(binding_);
     if (row == 0) return;
     s.CustomerRow = row;

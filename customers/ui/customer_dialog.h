@@ -85,6 +85,11 @@ class CustomerDialog : public Form {
 void ShowUnusableCustomerName();
 void ShowDuplicateCustomerName();
 
+// Checks a new customer's name against the master table: it must fit the name column (the
+// quote files carry the whole name, the row what fits) and no stored customer may have it.
+// Shows the refusal and returns true when the name cannot be stored.
+bool RefusesNewCustomerName(const TableBinding& master, const QString& name);
+
 // A date picked in the date box, also the one it shows already, written into the edit box
 // beside it in the given text form of a date-time.
 void WireDatePicker(QDateEdit* picker, QLineEdit* box, const QString& format);

@@ -80,14 +80,7 @@ void SaveCustomerAs() {
     return;
   }
   TableBinding& master = list->binding();
-  if (!FitsNameColumn(master, fields.name)) {
-    ShowUnusableCustomerName();
-    return;
-  }
-  if (FindCustomerRowIgnoringCase(master, fields.name) != 0) {
-    ShowDuplicateCustomerName();
-    return;
-  }
+  if (RefusesNewCustomerName(master, fields.name)) return;
 
   const int row = AppendCustomerRow(master);
   if (row == 0) return;
