@@ -4,17 +4,23 @@
 //   file that fails to open must be left byte for byte as it was, in either open mode.
 // - even: plain content. It is enciphered, read back line by line (the lines and their
 //   ends must give the content again) and edited at a place the content chooses; the file
-//   must then hold exactly the edited content.
+//   must then hold exactly the edited content. The same enciphered file, copied afresh
+//   for each, then goes through the profile routines with section, key and value texts cut
+//   from the content (GBK): reading and listing leave it as it was, a key written reads
+//   back, and deleting a section takes out exactly one listed section.
 // The key derivation (tens of milliseconds) would swamp everything else, so the target
 // derives one key at start and gives every enciphered input that key's cost parameters and
 // salt; magic, version, nonce, ciphertext and tag are the fuzzer's.
+#include "accounts/profile.h"
 #include "platform/cipher_file.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 
 using tarvano::CipherFile;
@@ -34,6 +40,7 @@ struct Setup {
   const QString phrase = QStringLiteral("fuzz");
   const QString path = dir.filePath(QStringLiteral("plain.dat"));
   const QString raw = dir.filePath(QStringLiteral("raw.dat"));
+  const QString profile = dir.filePath(QStringLiteral("profile.dat"));
   QByteArray header;
 };
 
@@ -75,8 +82,92 @@ void enciphered(Setup& s, QByteArray file) {
   }
 }
 
+struct Texts {
+  QString section, key, value;
+};
+
+// Bytes 2 to 4 of the content say where the texts start and how long each is; the top bit
+// of byte 3 takes the section from the listed names instead, so that existing sections are
+// reached often.
+Texts textsFrom(QByteArrayView content, const QStringList& names) {
+  const auto byte = [&](qsizetype i) { return i < content.size() ? static_cast<unsigned char>(content[i]) : 0u; };
+  qsizetype at = byte(2) % (content.size() + 1);
+  const auto take = [&](qsizetype n) {
+    const QByteArrayView part = content.sliced(at, std::min(n, content.size() - at));
+    at += part.size();
+    return tarvano::text::fromGbk(part);
+  };
+  Texts t;
+  t.section = take(byte(3) & 15);
+  t.key = take((byte(3) >> 4) & 7);
+  t.value = take(byte(4) & 31);
+  if ((byte(3) & 0x80) && !names.isEmpty()) t.section = names[byte(2) % names.size()];
+  return t;
+}
+
+bool hasAny(const QString& s, QStringView chars) {
+  for (const QChar c : chars)
+    if (s.contains(c)) return true;
+  return false;
+}
+
+bool blank(const QString& s) { return tarvano::text::trimmed(s).isEmpty(); }
+
+// A fresh copy of the enciphered file for each routine, so that none sees another's edits.
+QString freshProfile(Setup& s, const QByteArray& enciphered) {
+  putOnDisk(s.profile, enciphered);
+  return s.profile;
+}
+
+QStringList listed(Setup& s) {
+  QString path = s.profile;
+  QStringList names;
+  check(tarvano::ListProfileSections(path, s.phrase, names));
+  return names;
+}
+
+void profileRoutines(Setup& s, QByteArrayView content, const QByteArray& enciphered) {
+  using namespace tarvano;
+  QString path = freshProfile(s, enciphered);
+  QStringList names;
+  check(ListProfileSections(path, s.phrase, names));
+  check(files::readFile(s.profile) == enciphered);
+
+  const Texts t = textsFrom(content, names);
+  // Names and keys free of what ends or splits a line, a header or a key; values free of
+  // line ends. Only such texts are bound to come back as written.
+  const bool plainName = !hasAny(t.section, u" \t=[]\r\n") && !hasAny(t.key, u" \t=[]\r\n");
+  const bool plainValue = !hasAny(t.value, u"\r\n");
+
+  path = freshProfile(s, enciphered);
+  ReadProfileKey(path, s.phrase, t.section, t.key);
+  check(files::readFile(s.profile) == enciphered);
+
+  path = freshProfile(s, enciphered);
+  const bool written = WriteProfileKey(path, s.phrase, t.section, t.key, t.value);
+  check(written == !(blank(t.section) || blank(t.key) || blank(t.value)));
+  if (written && plainName && plainValue) {
+    const QString absent = QStringLiteral("\x01absent");
+    check(ReadProfileKey(path, s.phrase, t.section, t.key, absent) == t.value);
+  }
+
+  path = freshProfile(s, enciphered);
+  if (!DeleteProfileSection(path, s.phrase, t.section)) {
+    check(files::readFile(s.profile) == enciphered);
+    return;
+  }
+  // Exactly one header goes: the one found, exact or in another letter case.
+  const QStringList after = listed(s);
+  check(after.size() == names.size() - 1);
+  qsizetype gone = 0;
+  while (gone < after.size() && after[gone] == names[gone]) ++gone;
+  for (qsizetype i = gone; i < after.size(); ++i) check(after[i] == names[i + 1]);
+  if (plainName) check(text::equalsIgnoringCase(names[gone], t.section));
+}
+
 void plain(Setup& s, QByteArrayView content) {
   check(CipherFile::writeAll(s.path, s.phrase, content));
+  const QByteArray enciphered = tarvano::files::readFile(s.path).value();
   CipherFile f;
   check(f.open(s.path, s.phrase, CipherFile::Mode::ReadWrite));
   readLines(f, content);
@@ -93,6 +184,8 @@ void plain(Setup& s, QByteArrayView content) {
   check(f.position() == at + 5);
   check(f.close());
   check(CipherFile::readAll(s.path, s.phrase) == expected);
+
+  profileRoutines(s, content, enciphered);
 }
 
 }  // namespace
