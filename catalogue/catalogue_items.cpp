@@ -1,12 +1,12 @@
 #include "catalogue/catalogue_items.h"
 
+#include "customers/quote_templates.h"
 #include "platform/table_binding.h"
 
 namespace tarvano {
 
 namespace {
 constexpr int kPName = 1, kUnit = 2, kPrice = 3, kArts = 4, kClass = 5;
-constexpr int kQuoteName = 1, kQuoteCategory = 2, kQuoteUnit = 3, kQuotePrice = 4, kQuoteNote = 6;
 }  // namespace
 
 QStringList FirstColumnOfEveryRow(const TableBinding& table) {
@@ -43,11 +43,11 @@ int AppendItemToQuote(TableBinding& quote, const CatalogueItem& item) {
   const int row = quote.rowCount() + 1;
   quote.insertRows(row, 1);
   if (quote.rowCount() != row) return 0;
-  quote.setCell(row, kQuoteCategory, item.category);
-  quote.setCell(row, kQuoteName, item.name);
-  quote.setCell(row, kQuoteUnit, item.unit);
-  quote.setCell(row, kQuotePrice, item.price);
-  quote.setCell(row, kQuoteNote, item.arts);
+  quote.setCell(row, quote_column::kCategory, item.category);
+  quote.setCell(row, quote_column::kName, item.name);
+  quote.setCell(row, quote_column::kUnit, item.unit);
+  quote.setCell(row, quote_column::kPrice, item.price);
+  quote.setCell(row, quote_column::kDescription, item.arts);
   return row;
 }
 

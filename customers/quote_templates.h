@@ -6,6 +6,17 @@
 
 namespace tarvano {
 
+// Columns of a quote table, by the numbers every reader and writer addresses them with.
+namespace quote_column {
+inline constexpr int kName = 1;         // 项目名称
+inline constexpr int kCategory = 2;     // 项目类别
+inline constexpr int kUnit = 3;         // 计量单位
+inline constexpr int kPrice = 4;        // 单价
+inline constexpr int kSubtotal = 5;     // 合计
+inline constexpr int kDescription = 6;  // 说明, a memo
+inline constexpr int kFirstPart = 7;    // part1; part k is column 6 + k, up to part21
+}  // namespace quote_column
+
 // The ".edb" image: 27 columns (项目名称, 项目类别, 计量单位, 单价, 合计, 说明 as a memo,
 // part1 … part21), no rows; 2,060 bytes.
 const QByteArray& QuoteTableTemplate();

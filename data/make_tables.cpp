@@ -16,6 +16,7 @@
 // field is an error, not a silent cut.
 // A quote row names the item and its part quantities; the rest comes from the price list of
 // the customer's grade, as when the item is added in the program.
+#include "customers/customer_master.h"
 #include "customers/quote_templates.h"
 #include "platform/files.h"
 #include "platform/table_file.h"
@@ -37,12 +38,9 @@ const QString kSystemFolder = QStringLiteral("/系统数据库/");
 const QString kCustomerFolder = QStringLiteral("/客户/");
 const QString kMasterTable = QStringLiteral("客户基本信息");
 
-// Columns of a price list and of a quote table, by the numbers the program uses.
+// Columns of a price list, by the numbers the program uses.
 enum PriceColumn { kPName = 1, kUnit = 2, kPrice = 3, kArts = 4, kClass = 5 };
-enum QuoteColumn { kItemName = 1, kItemClass = 2, kItemUnit = 3, kUnitPrice = 4, kSubtotal = 5, kNote = 6, kPart1 = 7 };
 constexpr int kPartBoxes = 20;  // the parts that count in an item's total quantity
-constexpr int kMasterName = 1;
-constexpr int kMasterGrade = 7;
 
 struct Failure {
   QString message;
@@ -203,8 +201,8 @@ int findItem(const tables::Table& prices, const QString& name) {
 // written as text, and the unit price times that text read back.
 QString subtotalOf(const tables::Table& quote, int row) {
   double quantity = 0;
-  for (int k = 0; k < kPartBoxes; ++k) quantity += numbers::toNumber(quote.cell(row, kPart1 + k));
-  const double price = numbers::toNumber(quote.cell(row, kUnitPrice));
+  for (int k = 0; k < kPartBoxes; ++k) quantity += numbers::toNumber(quote.cell(row, quote_column::kFirstPart + k));
+  const double price = numbers::toNumber(quote.cell(row, quote_column::kPrice));
   return numbers::fromDouble(price * numbers::toNumber(numbers::fromDouble(quantity)));
 }
 
@@ -219,10 +217,10 @@ void makeSampleQuote(const QString& sourcePath, const QString& runDir, const QSt
   const tables::TablePtr master = openOrFail(runDir + kSystemFolder + kMasterTable + u".edb");
   int masterRow = 0;
   for (int r = 1; r <= master->rowCount() && masterRow == 0; ++r) {
-    if (master->cell(r, kMasterName) == customer) masterRow = r;
+    if (master->cell(r, master_column::kName) == customer) masterRow = r;
   }
   if (masterRow == 0) return;
-  const QString grade = master->cell(masterRow, kMasterGrade);
+  const QString grade = master->cell(masterRow, master_column::kGrade);
   const tables::TablePtr prices = openOrFail(runDir + kSystemFolder + grade + u".edb");
 
   QDir(stageDir).mkpath(kCustomerFolder.mid(1));
@@ -235,13 +233,13 @@ void makeSampleQuote(const QString& sourcePath, const QString& runDir, const QSt
   std::vector<tables::Field> fields;
   for (const QString& name : source.header) {
     const int column = quote->columnOf(name);
-    if (column != kItemName && column < kPart1) {
+    if (column != quote_column::kName && column < quote_column::kFirstPart) {
       throw Failure{sourcePath + u": column \"" + name + u"\" is not the item name or a part quantity"};
     }
     columns.push_back(column);
     fields.push_back(quote->field(column));
   }
-  if (columns.front() != kItemName) throw Failure{sourcePath + u": the first column is not 项目名称"};
+  if (columns.front() != quote_column::kName) throw Failure{sourcePath + u": the first column is not 项目名称"};
   checkWidths(source, fields);
 
   for (size_t i = 0; i < source.rows.size(); ++i) {
@@ -249,15 +247,15 @@ void makeSampleQuote(const QString& sourcePath, const QString& runDir, const QSt
     const int item = findItem(*prices, cells[0]);
     if (item == 0) source.fail(int(i), u'"' + cells[0] + u"\" is not in the price list " + grade);
     const int row = appendOrFail(*quote);
-    setOrFail(*quote, row, kItemClass, prices->cell(item, kClass));
-    setOrFail(*quote, row, kItemName, prices->cell(item, kPName));
-    setOrFail(*quote, row, kItemUnit, prices->cell(item, kUnit));
-    setOrFail(*quote, row, kUnitPrice, prices->cell(item, kPrice));
-    setOrFail(*quote, row, kNote, prices->cell(item, kArts));
+    setOrFail(*quote, row, quote_column::kCategory, prices->cell(item, kClass));
+    setOrFail(*quote, row, quote_column::kName, prices->cell(item, kPName));
+    setOrFail(*quote, row, quote_column::kUnit, prices->cell(item, kUnit));
+    setOrFail(*quote, row, quote_column::kPrice, prices->cell(item, kPrice));
+    setOrFail(*quote, row, quote_column::kDescription, prices->cell(item, kArts));
     for (size_t c = 1; c < columns.size(); ++c) {
       if (!cells[c].isEmpty()) setOrFail(*quote, row, columns[c], cells[c]);
     }
-    setOrFail(*quote, row, kSubtotal, subtotalOf(*quote, row));
+    setOrFail(*quote, row, quote_column::kSubtotal, subtotalOf(*quote, row));
   }
   quote->sync();
   files::setRunDirectory(runDir);

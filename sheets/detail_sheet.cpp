@@ -1,6 +1,7 @@
 #include "sheets/detail_sheet.h"
 
 #include "app/state.h"
+#include "customers/quote_templates.h"
 #include "platform/table_binding.h"
 #include "platform/text.h"
 #include "sheets/sheet_parts.h"
@@ -20,8 +21,6 @@ constexpr QStringView kRowStart = u"<tr><td><font size=3 ><center>";
 constexpr QStringView kNameCellEnd = u"</center></font></td><td><font size=3 >";
 constexpr QStringView kDetailCellEnd = u"</font></td>";
 
-constexpr int kNameColumn = 1;
-constexpr int kFirstPartColumn = 7;
 constexpr int kPrintedParts = 17;  // "part1" … "part17"; the later parts never reach this sheet
 
 // Estimated printed lines: a row takes one line plus one for every full 44 bytes of its
@@ -53,10 +52,10 @@ void WriteDetailSheet(TableBinding& binding, const QString& grandTotalText) {
   // row in 主窗口's boxes on the way.
   binding.goTo(1);
   for (int row = 1; row <= rows; ++row) {
-    page += kRowStart % binding.cell(row, kNameColumn) % kNameCellEnd;
+    page += kRowStart % binding.cell(row, quote_column::kName) % kNameCellEnd;
     int quantityBytes = 0;
     for (int k = 1; k <= kPrintedParts; ++k) {
-      const QString quantity = binding.cell(row, kFirstPartColumn + k - 1);
+      const QString quantity = binding.cell(row, quote_column::kFirstPart + k - 1);
       WriteDetailEntry(page, s.ProjectParts[size_t(k - 1)], quantity);
       quantityBytes += text::byteLength(quantity);
     }

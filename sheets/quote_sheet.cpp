@@ -1,6 +1,7 @@
 #include "sheets/quote_sheet.h"
 
 #include "app/state.h"
+#include "customers/quote_templates.h"
 #include "platform/table_binding.h"
 #include "platform/text.h"
 #include "sheets/sheet_parts.h"
@@ -27,13 +28,7 @@ constexpr QStringView kPlainCellEnd = u"</font></td>";
 constexpr QStringView kFootnoteRow =
     u"<tr><th colspan=6> 注：1.本报价中水工水料项目不含暖气改动费用<br>2.本合同所有项目工程量以实际运算为准</th>";
 
-// Quote-table columns the sheet prints.
-constexpr int kNameColumn = 1;
-constexpr int kUnitColumn = 3;
-constexpr int kPriceColumn = 4;
-constexpr int kSubtotalColumn = 5;
-constexpr int kDescriptionColumn = 6;
-constexpr int kFirstPartColumn = 7;
+using namespace quote_column;
 
 // Estimated printed lines: a row takes one line plus one for every full 40 bytes of its
 // description. The first page holds the title and the customer lines, so it takes two
@@ -53,20 +48,20 @@ QString header(const AppState& s, const QString& grandTotalText) {
 // the quantity the subtotal was priced on.
 QString quantity(const TableBinding& binding, int row, int columns) {
   double sum = 0;
-  for (int c = kFirstPartColumn; c <= columns; ++c) sum += numbers::toNumber(binding.cell(row, c));
+  for (int c = kFirstPart; c <= columns; ++c) sum += numbers::toNumber(binding.cell(row, c));
   return numbers::fromDouble(sum);
 }
 
 // Appends the row and returns the lines it takes.
 int appendItemRow(QString& page, const TableBinding& binding, int row, int columns) {
   auto centred = [&](const QString& text) { page += kCentredCellStart % text % kCentredCellEnd; };
-  const QString description = binding.cell(row, kDescriptionColumn);
+  const QString description = binding.cell(row, kDescription);
   page += kRowStart;
-  centred(numbers::fromInt(row) + binding.cell(row, kNameColumn));
+  centred(numbers::fromInt(row) + binding.cell(row, kName));
   centred(quantity(binding, row, columns));
-  centred(binding.cell(row, kUnitColumn));
-  centred(binding.cell(row, kPriceColumn));
-  centred(binding.cell(row, kSubtotalColumn));
+  centred(binding.cell(row, kUnit));
+  centred(binding.cell(row, kPrice));
+  centred(binding.cell(row, kSubtotal));
   page += kPlainCellStart % description % kPlainCellEnd;
   return text::byteLength(description) / kDescriptionBytesPerLine + 1;
 }
@@ -103,7 +98,7 @@ void WriteQuoteSheet(TableBinding& binding, const QString& grandTotalText) {
   binding.goTo(firstPageEnd);
   if (firstPageEnd < rows) binding.move(1);
   for (int row = firstPageEnd + 1; row <= rows; ++row) {
-    if (binding.cell(row, kNameColumn).isEmpty()) continue;
+    if (binding.cell(row, kName).isEmpty()) continue;
     lines += appendItemRow(page, binding, row, columns);
     if (lines >= kLaterPageLines) {
       appendPageBreak(page);

@@ -16,17 +16,29 @@
 
 namespace tarvano {
 
+double PartBoxSum() {
+  const MainWindow* w = mainWindow();
+  double sum = 0;
+  if (w)
+    for (int k = 1; k <= kPartBoxes; ++k) sum += numbers::toNumber(w->partBox(k)->text());
+  return sum;
+}
+
+void ShowSubtotalOfBoxes() {
+  MainWindow* w = mainWindow();
+  if (!w) return;
+  // Priced on the quantity as shown, not on the unconverted sum.
+  const double subtotal =
+      numbers::toNumber(w->priceBox->text()) * numbers::toNumber(w->totalQuantityBox->text());
+  w->subtotalBox->setText(numbers::fromDouble(subtotal));
+}
+
 void RecalcCurrentItem() {
   MainWindow* w = mainWindow();
   if (!w) return;
   state().GrandTotal = 0;
-  double sum = 0;
-  for (int k = 1; k <= kPartBoxes; ++k) sum += numbers::toNumber(w->partBox(k)->text());
-  w->totalQuantityBox->setText(numbers::fromDouble(sum));
-  // The subtotal follows the total quantity as its box shows it.
-  const double subtotal =
-      numbers::toNumber(w->priceBox->text()) * numbers::toNumber(w->totalQuantityBox->text());
-  w->subtotalBox->setText(numbers::fromDouble(subtotal));
+  w->totalQuantityBox->setText(numbers::fromDouble(PartBoxSum()));
+  ShowSubtotalOfBoxes();
 }
 
 void DeleteSelectedItem() {

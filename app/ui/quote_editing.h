@@ -7,6 +7,12 @@ namespace tarvano {
 // The current item's total quantity (sum of the 20 part boxes) and subtotal.
 void RecalcCurrentItem();
 
+// The sum of the numbers in the 20 part boxes, in box order.
+double PartBoxSum();
+
+// 小计金额编辑框 := 单价编辑框 × 总数量编辑框, taking the total quantity as its box shows it.
+void ShowSubtotalOfBoxes();
+
 // 按钮4 "删除": asks, then deletes the selected item's row and entry.
 void DeleteSelectedItem();
 

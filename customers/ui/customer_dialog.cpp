@@ -283,7 +283,7 @@ void CustomerDialog::SaveCustomer() {
   list_box::clear(w->itemList);
   s.ItemListCustomerName = s.CurrentCustomerName;
   w->binding().setFile(ItemListQuotePath());
-  for (int r = 1; r <= w->binding().rowCount(); ++r) w->itemList->addItem(w->binding().cell(r, 1));
+  for (int r = 1; r <= w->binding().rowCount(); ++r) w->itemList->addItem(w->binding().cell(r, quote_column::kName));
   w->binding().last();
   destroyWindow(this);  // StoreCustomerFields runs here, before the totals
   ComputeAllAndWriteSheets();

@@ -4,6 +4,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/quote_editing.h"
 #include "customers/customer_names.h"
+#include "customers/quote_templates.h"
 #include "platform/files.h"
 #include "platform/table_file.h"
 #include "platform/text.h"
@@ -20,23 +21,13 @@ namespace tarvano {
 
 namespace {
 
-constexpr int kSubtotalColumn = 5;
-constexpr int kFirstPartColumn = 7;
-
-double partBoxSum(const MainWindow& w) {
-  double sum = 0;
-  for (int k = 1; k <= kPartBoxes; ++k) sum += numbers::toNumber(w.partBox(k)->text());
-  return sum;
-}
-
 // The first entry's edits go into row 1 before anything is summed.
 void StoreFirstItemEdits(MainWindow& w) {
   if (list_box::selectedIndex(w.itemList) != 0) return;
-  const double subtotal =
-      numbers::toNumber(w.priceBox->text()) * numbers::toNumber(w.totalQuantityBox->text());
-  w.subtotalBox->setText(numbers::fromDouble(subtotal));
-  w.binding().setCell(1, kSubtotalColumn, w.subtotalBox->text());
-  for (int k = 1; k <= kPartBoxes; ++k) w.binding().setCell(1, kFirstPartColumn + k - 1, w.partBox(k)->text());
+  ShowSubtotalOfBoxes();
+  w.binding().setCell(1, quote_column::kSubtotal, w.subtotalBox->text());
+  for (int k = 1; k <= kPartBoxes; ++k)
+    w.binding().setCell(1, quote_column::kFirstPart + k - 1, w.partBox(k)->text());
 }
 
 // Rows 1 … n of the item list, summed in double precision so that a quote in the millions
@@ -46,7 +37,7 @@ QString SumSubtotals(MainWindow& w) {
   w.binding().first();
   double total = 0;
   const int n = w.itemList->count();
-  for (int i = 1; i <= n; ++i) total += numbers::toNumber(w.binding().cell(i, kSubtotalColumn));
+  for (int i = 1; i <= n; ++i) total += numbers::toNumber(w.binding().cell(i, quote_column::kSubtotal));
   return numbers::fromDouble(total);
 }
 
@@ -55,7 +46,7 @@ void RestoreView(MainWindow& w) {
   const int s = list_box::selectedIndex(w.itemList);
   w.binding().goTo(s + 1);
   list_box::select(w.itemList, s);
-  w.totalQuantityBox->setText(numbers::fromDouble(partBoxSum(w)));
+  w.totalQuantityBox->setText(numbers::fromDouble(PartBoxSum()));
 }
 
 }  // namespace
