@@ -156,10 +156,7 @@ TEST_F(CustomerDialogTest, NewNamesAreCheckedBeforeAnythingIsWritten) {
   const QString unusable = QStringLiteral("客户姓名不能包含 \\ / : * ? \" < > | 等字符！");
   const QString duplicate = QStringLiteral("有重复文件名，请另输入新用户名！");
   // The name column holds so many GBK bytes; the quote files would carry a longer name whole.
-  TableBinding master;
-  master.setFile(CustomerMasterTablePath());
-  const int width = master.columnWidth(master_column::kName);
-  master.setFile(QString());
+  const int width = masterNameWidth();
   ASSERT_GT(width, 1);
   struct Case {
     QString name;

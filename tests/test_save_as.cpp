@@ -135,10 +135,7 @@ TEST_F(SaveAsTest, ANameAStoredCustomerHasIsRefused) {
 // A name becomes a path: nothing may be written or copied outside "/客户/".
 TEST_F(SaveAsTest, ANameThatCannotNameAFileIsRefusedBeforeAnythingIsWritten) {
   const QString refusal = refusalOfUnusableName();
-  TableBinding master;
-  master.setFile(CustomerMasterTablePath());
-  const int width = master.columnWidth(master_column::kName);
-  master.setFile(QString());
+  const int width = masterNameWidth();
   ASSERT_GT(width, 1);
   struct Case {
     const char* what;

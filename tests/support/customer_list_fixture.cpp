@@ -29,6 +29,12 @@ int masterRowCount() {
   return b.rowCount();
 }
 
+int masterNameWidth() {
+  TableBinding b;
+  b.setFile(CustomerMasterTablePath());
+  return b.columnWidth(master_column::kName);
+}
+
 int appendCustomer(const QStringList& cells) {
   TableBinding b;
   b.setFile(CustomerMasterTablePath());

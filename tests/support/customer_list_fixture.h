@@ -15,6 +15,8 @@ namespace tarvano::test {
 // All the master table's cells of a row, from column 1.
 QStringList masterRow(int row);
 int masterRowCount();
+// How many GBK bytes the master table's name column holds.
+int masterNameWidth();
 // Appends a customer row (cells from column 1); returns its row number.
 int appendCustomer(const QStringList& cells);
 // The same, with the customer's empty quote files.
