@@ -140,15 +140,18 @@ QString decodeText(const char* p, qint64 width) {
   return n == 0 ? QString() : text::fromGbk(QByteArrayView(p, n));
 }
 
+// Whether a memo pointer names a value that lies wholly inside the companion.
+bool memoInRange(const QByteArray& memo, quint32 block) {
+  const qint64 at = qint64(block) * kBlockSize;
+  return at + 4 <= memo.size() && u32At(memo.constData() + at) <= memo.size() - at - 4;
+}
+
 // A memo value: u32 byte length + GBK bytes at its first block. A block number that points
 // outside the companion, or a length that runs past its end, reads as "".
 QString decodeMemo(const QByteArray& memo, quint32 block) {
-  if (block == 0) return {};
+  if (block == 0 || !memoInRange(memo, block)) return {};
   const qint64 at = qint64(block) * kBlockSize;
-  if (at + 4 > memo.size()) return {};
-  const qint64 length = u32At(memo.constData() + at);
-  if (length > memo.size() - at - 4) return {};
-  return text::fromGbk(QByteArrayView(memo.constData() + at + 4, length));
+  return text::fromGbk(QByteArrayView(memo.constData() + at + 4, u32At(memo.constData() + at)));
 }
 
 struct Layout {
@@ -284,6 +287,7 @@ class TableImpl final : public Table, public std::enable_shared_from_this<TableI
   bool hasColumn(int column) const { return column >= 1 && column <= columnCount(); }
   qint64 recordAt(quint32 record) const { return layout_.dataStart + qint64(record) * layout_.recordLength; }
   quint32 appendMemo(const QByteArray& bytes);
+  bool clearDanglingMemoPointers();
   void changed(bool memo);
   void compact();
 
@@ -291,6 +295,9 @@ class TableImpl final : public Table, public std::enable_shared_from_this<TableI
   QString memoPath_;
   Layout layout_;
   std::vector<Row> rows_;
+  // File offsets of live memo pointers that point outside the companion. They read as "",
+  // and must never come to name blocks that a later value is written into.
+  std::vector<qint64> danglingMemoPointers_;
   int deletedRecords_ = 0;
   Fd fd_;
   Fd memoFd_;
@@ -364,7 +371,12 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
     Row row{r, std::vector<QString>(columns)};
     for (size_t c = 0; c < columns; ++c) {
       const char* p = rec + l.offsets[c];
-      row.cells[c] = l.fields[c].type == kMemo ? decodeMemo(memo, u32At(p)) : decodeText(p, l.fields[c].width);
+      if (l.fields[c].type != kMemo) {
+        row.cells[c] = decodeText(p, l.fields[c].width);
+        continue;
+      }
+      row.cells[c] = decodeMemo(memo, u32At(p));
+      if (u32At(p) != 0 && !memoInRange(memo, u32At(p))) t->danglingMemoPointers_.push_back(p - bytes.constData());
     }
     t->rows_.push_back(std::move(row));
   }
@@ -390,7 +402,7 @@ void TableImpl::changed(bool memo) {
 // the file size, not from the header's next-free-block, which a kill may have left stale.
 quint32 TableImpl::appendMemo(const QByteArray& bytes) {
   struct stat st;
-  if (!memoFd_ || ::fstat(memoFd_.get(), &st) != 0) return 0;
+  if (!memoFd_ || !clearDanglingMemoPointers() || ::fstat(memoFd_.get(), &st) != 0) return 0;
   const qint64 block = std::max<qint64>(1, (qint64(st.st_size) + kBlockSize - 1) / kBlockSize);
   const qint64 blocks = (4 + qint64(bytes.size()) + kBlockSize - 1) / kBlockSize;
   if (block + blocks > qint64(UINT32_MAX) || bytes.size() > qint64(UINT32_MAX) - 4) return 0;
@@ -459,8 +471,21 @@ bool TableImpl::deleteRow(int row) {
 
 // Rewrites the file with the live records only, atomically: a kill leaves either the old
 // file or the new one. Memo pointers keep their blocks, so the companion is untouched.
+// A pointer past the companion's end would name the blocks the next value is appended
+// into, and show that value in its own row once the file is read again. Such a pointer
+// already reads as "", so writing 0 over it changes no text; it is done before the first
+// write that could give it meaning.
+bool TableImpl::clearDanglingMemoPointers() {
+  for (const qint64 at : danglingMemoPointers_)
+    if (!writeU32At(fd_.get(), 0, at)) return false;
+  if (!danglingMemoPointers_.empty()) changed(false);
+  danglingMemoPointers_.clear();
+  return true;
+}
+
 void TableImpl::compact() {
   const auto self = shared_from_this();  // the store lets go of us while the file is replaced
+  if (!clearDanglingMemoPointers()) return;  // the records are copied as they are
   QByteArray old;
   struct stat st;
   if (::fstat(fd_.get(), &st) != 0 || !readAll(fd_.get(), st.st_size, &old)) return;

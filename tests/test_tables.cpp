@@ -218,6 +218,18 @@ TEST_F(TablesTest, MemoPointersOutsideTheCompanionReadEmpty) {
   EXPECT_EQ(t->cell(1, 4), QString());
   EXPECT_EQ(t->cell(2, 4), QString());
   EXPECT_EQ(t->cell(2, 1), "name");
+
+  // A pointer to the block just past the end must not come to name the next value written.
+  const qint64 nextBlock = readBytes(memoPathFor(path())).size() / 512;
+  putU32(bytes, kDataStart + 78, quint32(nextBlock));
+  writeBytes(path(), bytes);
+  t = reopen(path());
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->cell(1, 4), QString());
+  ASSERT_TRUE(t->setCell(2, 4, QStringLiteral("第二行的说明")));
+  t = reopen(path());
+  EXPECT_EQ(t->cell(1, 4), QString());
+  EXPECT_EQ(t->cell(2, 4), QStringLiteral("第二行的说明"));
 }
 
 TEST_F(TablesTest, DeletedRecordsAreSqueezedOutOnceTheyOutnumberTheLiveOnes) {
