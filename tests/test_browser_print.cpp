@@ -340,7 +340,7 @@ QWidget* busyWindowShowing(const QString& text) {
 void whenBusy(const QString& text, std::function<void()> action) {
   auto* timer = new QTimer;
   timer->setInterval(2);
-  QObject::connect(timer, &QTimer::timeout, [timer, text, action] {
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, text, action] {
     if (!busyWindowShowing(text)) return;
     timer->stop();
     timer->deleteLater();
@@ -467,7 +467,7 @@ TEST(WaitingForTheEngine, TheProgramEndsWithCodeZeroWhenClosedDuringACommand) {
             test::RunDir run;
             const QString page = run.file(QStringLiteral("/page.html"));
             files::writeFile(page, QByteArrayLiteral("<html><body><p>1234</p></body></html>"));
-            QTimer::singleShot(0, [&c, &run, page] {
+            QTimer::singleShot(0, qApp, [&c, &run, page] {
               MainWindow* w = mainWindow();
               w->quoteSheetView->setAddress(page);
               w->detailSheetView->setAddress(page);
