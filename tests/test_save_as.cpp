@@ -225,7 +225,7 @@ TEST_F(SaveAsTest, CancelWritesNothing) {
   EXPECT_NE(listWindow(), nullptr) << "客户窗口 stays";
 }
 
-TEST_F(SaveAsTest, APickedDateOverwritesItsBoxWithTheWholeDateTime) {
+TEST_F(SaveAsTest, APickedDateOverwritesItsBox) {
   SaveAsWindow* d = openSaveAs(2);
   struct Case {
     const char* picker;
@@ -236,13 +236,13 @@ TEST_F(SaveAsTest, APickedDateOverwritesItsBoxWithTheWholeDateTime) {
     auto* picker = control<QDateEdit>(d, QString::fromUtf8(c.picker));
     typeInto(c.box, QStringLiteral("下个月"));
     picker->setDate(QDate(2026, 7, 15));
-    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15 00:00:00"));
+    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15"));
     // The day already shown, clicked or chosen with Enter in the pop-up, changes no date.
     typeInto(c.box, QStringLiteral("下个月"));
     Q_EMIT picker->calendarWidget()->clicked(picker->date());
-    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15 00:00:00"));
+    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15"));
     typeInto(c.box, QStringLiteral("下个月"));
     Q_EMIT picker->calendarWidget()->activated(picker->date());
-    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15 00:00:00"));
+    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15"));
   }
 }

@@ -72,10 +72,12 @@ class MainWindow : public Form {
  private:
   void buildControls();
   void wireHandlers();
+  void layOutItemArea();
 
   TableBinding binding_;
   std::array<QLineEdit*, kPartBoxes> partBoxes_{};
   std::array<QLabel*, kPartBoxes> partLabels_{};
+  std::array<QLabel*, 7> itemLabels_{};  // 标签1 … 标签7
   std::vector<std::unique_ptr<BoundBox>> boundBoxes_;
 };
 

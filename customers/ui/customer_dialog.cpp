@@ -9,12 +9,12 @@
 #include "platform/files.h"
 #include "platform/table_file.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/message_box.h"
 #include "sheets/ui/compute_all.h"
 
-#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -58,16 +58,6 @@ bool RefusesNewCustomerName(const TableBinding& master, const QString& name) {
   return false;
 }
 
-void WireDatePicker(QDateEdit* picker, QLineEdit* box, const QString& format) {
-  // The pop-up's click or Enter on the day already shown changes no date, so they count too.
-  const auto pick = [picker, box, format](QDate date) {
-    box->setText(QDateTime(date, picker->time()).toString(format));
-  };
-  QObject::connect(picker, &QDateEdit::dateChanged, box, pick);
-  QObject::connect(picker->calendarWidget(), &QCalendarWidget::clicked, box, pick);
-  QObject::connect(picker->calendarWidget(), &QCalendarWidget::activated, box, pick);
-}
-
 void ShowPartBox(QLabel* label, QWidget* box) {
   const bool named = !label->text().isEmpty();
   label->setVisible(named);
@@ -97,14 +87,8 @@ void CustomerDialog::buildControls() {
   otherContactBox = row("标签4", QStringLiteral("其它联系方式："), "其它联系方式编辑框", 108, 320);
   startDateBox = row("标签5", QStringLiteral("开工日期："), "开工日期编辑框", 136, 200);
   endDateBox = row("标签6", QStringLiteral("竣工日期："), "竣工日期编辑框", 164, 200);
-  const auto picker = [this](const char* name, int y) {
-    auto* p = makeControl<QDateEdit>(baseGroup, name, {316, y, 114, 24}, QDate::currentDate());
-    p->setCalendarPopup(true);
-    p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return p;
-  };
-  startDatePicker = picker("日期框1", 136);
-  endDatePicker = picker("日期框2", 164);
+  startDatePicker = makeDateBox(baseGroup, QStringLiteral("日期框1"), {316, 136, 114, 24}, startDateBox);
+  endDatePicker = makeDateBox(baseGroup, QStringLiteral("日期框2"), {316, 164, 114, 24}, endDateBox);
 
   partGroup = makeControl<QGroupBox>(this, "分组框2", {10, 204, 450, 266}, QStringLiteral("工程部位"));
   partNameBox = makeControl<QLineEdit>(partGroup, "工程部位编辑框", {12, 24, 180, 24});
@@ -132,10 +116,6 @@ void CustomerDialog::wireHandlers() {
     if (i >= 0) partNameBox->setText(partList->item(i)->text());
   });
   connect(partList, &QListWidget::itemDoubleClicked, this, [this] { AddProjectPart(); });
-
-  // The date alone, without a time of day.
-  WireDatePicker(startDatePicker, startDateBox, QStringLiteral("yyyy-MM-dd"));
-  WireDatePicker(endDatePicker, endDateBox, QStringLiteral("yyyy-MM-dd"));
 
   // Enter: the chosen-parts list saves on the press; everywhere else the release of a press
   // that reached the window unhandled saves. Edit boxes keep their key releases to

@@ -90,10 +90,6 @@ void ShowDuplicateCustomerName();
 // Shows the refusal and returns true when the name cannot be stored.
 bool RefusesNewCustomerName(const TableBinding& master, const QString& name);
 
-// A date picked in the date box, also the one it shows already, written into the edit box
-// beside it in the given text form of a date-time.
-void WireDatePicker(QDateEdit* picker, QLineEdit* box, const QString& format);
-
 // A part label and its box of 主窗口 are shown together when the label has a caption.
 void ShowPartBox(QLabel* label, QWidget* box);
 

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/table_file.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/message_box.h"
 
 #include <QDateEdit>
@@ -29,13 +30,8 @@ QLineEdit* addField(QWidget* group, int index, const QString& labelCaption, cons
   return makeControl<QLineEdit>(group, boxName, {110, y, 200, 24});
 }
 
-// The picked date as a whole, time of day included.
 QDateEdit* addDatePicker(QWidget* group, const QString& name, QLineEdit* beside) {
-  auto* picker =
-      makeControl<QDateEdit>(group, name, {beside->geometry().right() + 8, beside->y(), 120, 24}, QDate::currentDate());
-  picker->setCalendarPopup(true);
-  WireDatePicker(picker, beside, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-  return picker;
+  return makeDateBox(group, name, {beside->geometry().right() + 8, beside->y(), 120, 24}, beside);
 }
 
 }  // namespace
