@@ -5,6 +5,8 @@
 //   build-bench/bench/bench_grades
 #include "app/state.h"
 #include "catalogue/quote_repricing.h"
+#include "customers/customer_master.h"
+#include "customers/quote_templates.h"
 #include "platform/table_binding.h"
 #include "platform/table_file.h"
 #include "sheets/ui/compute_all.h"
@@ -79,6 +81,27 @@ void BM_GradeClick(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * kItems);
 }
 BENCHMARK(BM_GradeClick)->Unit(benchmark::kMillisecond);
+
+// The re-pricing alone, without the three compute-alls of a click: the two price lists in turn.
+void BM_RepriceQuoteForGrade(benchmark::State& st) {
+  MainWindow& w = quoteWindow();
+  GradeChange change;
+  change.quotePath = QuoteTablePath(QStringLiteral("示例客户"));
+  change.masterPath = CustomerMasterTablePath();
+  change.customerName = QStringLiteral("示例客户");
+  change.customerRow = 1;
+  for (int i = 0; i < w.itemList->count(); ++i) change.entries << w.itemList->item(i)->text();
+  bool top = false;
+  for (auto _ : st) {
+    top = !top;
+    change.grade = top ? QStringLiteral("高级") : QStringLiteral("中级");
+    change.priceListPath = PriceListPath(change.grade);
+    RepriceQuoteForGrade(change);
+    tables::syncAll();
+  }
+  st.SetItemsProcessed(st.iterations() * kItems);
+}
+BENCHMARK(BM_RepriceQuoteForGrade)->Unit(benchmark::kMillisecond);
 
 void BM_ComputeAllAndWriteSheets(benchmark::State& st) {
   quoteWindow();
