@@ -1,8 +1,10 @@
 #include "app/ui/main_window.h"
 
 #include "app/ui/customer_commands.h"
+#include "app/ui/grades.h"
 #include "app/ui/quote_editing.h"
 #include "catalogue/ui/add_item_window.h"
+#include "catalogue/ui/supplementary_window.h"
 #include "platform/files.h"
 #include "platform/ui/bound_line_edit.h"
 #include "platform/ui/browser_view.h"
@@ -62,6 +64,8 @@ MainWindow::MainWindow(QWidget* parent) : Form(parent) {
   wireHandlers();
   WireCustomerCommands(*this);
   WireAddItemButton(*this);
+  WireSupplementaryButton(*this);
+  WireGradeBoxes(*this);
   theMainWindow() = this;
 }
 
