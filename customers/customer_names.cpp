@@ -9,6 +9,9 @@
 namespace tarvano {
 
 bool IsUsableCustomerName(const QString& name) {
+  // Half a surrogate pair has no encoding: it would be written as a stand-in character, and
+  // two different names would share one pair of files.
+  if (!name.isValidUtf16()) return false;
   static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
   for (const QChar c : name) {
     if (forbidden.contains(c) || c.category() == QChar::Other_Control) return false;
@@ -33,6 +36,10 @@ QString QuoteTablePathIfUsable(const QString& name) {
   return IsUsableCustomerName(name) ? QuoteTablePath(name) : QString();
 }
 
-QString ItemListQuotePath() { return QuoteTablePathIfUsable(state().ItemListCustomerName); }
+QString ItemListQuotePath() {
+  // No customer named, no quote: "/客户/.edb" is never a customer's file.
+  const QString& name = state().ItemListCustomerName;
+  return name.isEmpty() ? QString() : QuoteTablePathIfUsable(name);
+}
 
 }  // namespace tarvano

@@ -4,6 +4,7 @@
 #include "platform/table_file.h"
 
 #include <bit>
+#include <optional>
 #include <vector>
 
 namespace tarvano {
@@ -39,10 +40,35 @@ QString QuoteTablePath(const QString& customerName) {
   return files::runDirectory() + QStringLiteral("/客户/") + customerName + QStringLiteral(".edb");
 }
 
+namespace {
+
+// Writes the table's image, then the companion's; a companion that cannot be written takes
+// the table with it. A missing image is no file to write.
+bool WritePair(const QString& table, const std::optional<QByteArray>& tableBytes,
+               const std::optional<QByteArray>& memoBytes) {
+  if (tableBytes && !files::writeFile(table, *tableBytes)) return false;
+  if (memoBytes && !files::writeFile(tables::memoPathFor(table), *memoBytes)) {
+    if (tableBytes) files::removeFile(table);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool CreateQuoteTable(const QString& customerName) {
+  return WritePair(QuoteTablePath(customerName), QuoteTableTemplate(), MemoFileTemplate());
+}
+
+bool CopyQuoteTable(const QString& fromCustomer, const QString& toCustomer) {
+  const QString from = QuoteTablePath(fromCustomer);
+  return WritePair(QuoteTablePath(toCustomer), files::readFile(from), files::readFile(tables::memoPathFor(from)));
+}
+
+void RemoveQuoteTable(const QString& customerName) {
   const QString table = QuoteTablePath(customerName);
-  return files::writeFile(table, QuoteTableTemplate()) &&
-         files::writeFile(tables::memoPathFor(table), MemoFileTemplate());
+  files::removeFile(table);
+  files::removeFile(tables::memoPathFor(table));
 }
 
 }  // namespace tarvano

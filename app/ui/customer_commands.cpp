@@ -45,7 +45,7 @@ void ClearWorkArea() {
   state().CustomerDialogMode = kNewCustomer;
   MainWindow* w = mainWindow();
   if (!w) return;
-  w->binding().setFile(QString());
+  CloseQuoteTable(*w);
   for (QLineEdit* box : {w->categoryBox, w->nameBox, w->unitBox, w->priceBox, w->totalQuantityBox, w->subtotalBox})
     box->clear();
   for (int k = 1; k <= kPartBoxes; ++k) w->partBox(k)->clear();

@@ -242,8 +242,8 @@ void MainWindow::layOutItemArea() {
 }
 
 void MainWindow::aboutToBeDestroyed() {
-  // Quantities typed last must not be lost when the program ends.
-  binding_.setFile(QString());
+  // Quantities typed last must not be lost when the program ends, nor stored unpriced.
+  CloseQuoteTable(*this);
 }
 
 }  // namespace tarvano

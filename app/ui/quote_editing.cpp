@@ -2,6 +2,7 @@
 
 #include "app/state.h"
 #include "app/ui/main_window.h"
+#include "customers/quote_templates.h"
 #include "platform/files.h"
 #include "platform/table_file.h"
 #include "platform/text.h"
@@ -16,29 +17,60 @@
 
 namespace tarvano {
 
-double PartBoxSum() {
-  const MainWindow* w = mainWindow();
+namespace {
+
+double SumOfPartBoxes(const MainWindow& w) {
   double sum = 0;
-  if (w)
-    for (int k = 1; k <= kPartBoxes; ++k) sum += numbers::toNumber(w->partBox(k)->text());
+  for (int k = 1; k <= kPartBoxes; ++k) sum += numbers::toNumber(w.partBox(k)->text());
   return sum;
 }
 
-void ShowSubtotalOfBoxes() {
-  MainWindow* w = mainWindow();
-  if (!w) return;
+void ShowSubtotal(MainWindow& w) {
   // Priced on the quantity as shown, not on the unconverted sum.
   const double subtotal =
-      numbers::toNumber(w->priceBox->text()) * numbers::toNumber(w->totalQuantityBox->text());
-  w->subtotalBox->setText(numbers::fromDouble(subtotal));
+      numbers::toNumber(w.priceBox->text()) * numbers::toNumber(w.totalQuantityBox->text());
+  w.subtotalBox->setText(numbers::fromDouble(subtotal));
+}
+
+// Works on the window it is given, so that 主窗口's own destroy handler can use it while
+// mainWindow() no longer answers.
+void RecalcItemOf(MainWindow& w) {
+  state().GrandTotal = 0;
+  w.totalQuantityBox->setText(numbers::fromDouble(SumOfPartBoxes(w)));
+  ShowSubtotal(w);
+}
+
+// A part box that differs from its cell holds a quantity typed since the row was shown.
+bool HoldsTypedQuantity(MainWindow& w) {
+  const TableBinding& b = w.binding();
+  const int row = b.currentRow();
+  if (!b.isOpen() || row < 1 || row > b.rowCount()) return false;
+  for (int k = 1; k <= kPartBoxes; ++k) {
+    if (w.partBox(k)->text() != b.cell(row, quote_column::kFirstPart + k - 1)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+double PartBoxSum() {
+  const MainWindow* w = mainWindow();
+  return w ? SumOfPartBoxes(*w) : 0;
+}
+
+void ShowSubtotalOfBoxes() {
+  if (MainWindow* w = mainWindow()) ShowSubtotal(*w);
 }
 
 void RecalcCurrentItem() {
-  MainWindow* w = mainWindow();
-  if (!w) return;
-  state().GrandTotal = 0;
-  w->totalQuantityBox->setText(numbers::fromDouble(PartBoxSum()));
-  ShowSubtotalOfBoxes();
+  if (MainWindow* w = mainWindow()) RecalcItemOf(*w);
+}
+
+void CloseQuoteTable(MainWindow& w) {
+  // Only leaving a part box prices what was typed into it; a table closed while the box
+  // still has the focus would otherwise keep the new quantity beside the old 合计.
+  if (HoldsTypedQuantity(w)) RecalcItemOf(w);
+  w.binding().setFile(QString());
 }
 
 void DeleteSelectedItem() {
@@ -65,7 +97,7 @@ void ShowCoverPicture() {
 void CloseCurrentCustomer() {
   ComputeAllAndWriteSheets();
   ShowCoverPicture();
-  if (MainWindow* w = mainWindow()) w->binding().setFile(QString());
+  if (MainWindow* w = mainWindow()) CloseQuoteTable(*w);
   tables::syncAll();
 }
 

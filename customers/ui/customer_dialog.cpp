@@ -41,6 +41,24 @@ void ShowUnusableCustomerName() {
   messageBox(QStringLiteral("客户姓名不能包含 \\ / : * ? \" < > | 等字符！"), kMbExclamation, QStringLiteral("警告！"));
 }
 
+bool RefusesNewCustomerFileName(const QString& name) {
+  // An empty name gives the files "/客户/.edb" and ".EDT", and a customer 客户窗口 can never
+  // open again.
+  if (name.isEmpty()) {
+    messageBox(QStringLiteral("客户姓名不能为空，请输入客户姓名！"), kMbExclamation, QStringLiteral("警告！"));
+    return true;
+  }
+  if (!IsUsableCustomerName(name)) {
+    ShowUnusableCustomerName();
+    return true;
+  }
+  return false;
+}
+
+void ShowCustomerFilesNotWritten() {
+  messageBox(QStringLiteral("无法写入客户文件（磁盘已满或不可写），客户未保存！"), kMbError, QStringLiteral("警告！"));
+}
+
 void ShowDuplicateCustomerName() {
   messageBox(QStringLiteral("有重复文件名，请另输入新用户名！"), kMbRetryCancelExclamation, QStringLiteral("警告！"));
 }
@@ -229,22 +247,28 @@ void CustomerDialog::SaveCustomer() {
   s.CustomerEndDate = fields.endDate;
 
   if (s.CustomerDialogMode == kNewCustomer) {
-    if (!IsUsableCustomerName(fields.name)) {
-      ShowUnusableCustomerName();
-      return;
-    }
+    if (RefusesNewCustomerFileName(fields.name)) return;
     binding_.setFile(QString());
     binding_.setFile(CustomerMasterTablePath());
     if (RefusesNewCustomerName(binding_, fields.name)) return;
+    // The quote files first, whole: a master row whose quote could not be written names a
+    // customer that never opens again.
+    if (!CreateQuoteTable(fields.name)) {
+      ShowCustomerFilesNotWritten();
+      return;
+    }
     const int row = AppendCustomerRow(binding_);
-    if (row == 0) return;
+    if (row == 0) {
+      RemoveQuoteTable(fields.name);
+      ShowCustomerFilesNotWritten();
+      return;
+    }
     s.CustomerRow = row;
     showsStoredCustomer_ = true;
     WriteCustomerFields(binding_, row, fields);
     WritePartColumns(binding_, row, chosenParts());
     s.CustomerGrade = DefaultCustomerGrade();
     binding_.setCell(row, master_column::kGrade, s.CustomerGrade);
-    CreateQuoteTable(s.CurrentCustomerName);
     ApplyProjectParts();
     const QStringList parts = chosenParts();
     for (int k = 0; k < kPrintedProjectParts; ++k) s.ProjectParts[size_t(k)] = parts.value(k);
@@ -300,11 +324,7 @@ void CustomerDialog::DeleteShownCustomer() {
     // The files go by the name of the row that goes, which the dialog shows: the name taken
     // from 客户窗口's find box may have been edited to name another customer.
     const QString name = binding_.cell(s.CustomerRow, master_column::kName);
-    if (binding_.deleteRows(s.CustomerRow, 1) && IsUsableCustomerName(name)) {
-      const QString table = QuoteTablePath(name);
-      files::removeFile(table);
-      files::removeFile(tables::memoPathFor(table));
-    }
+    if (binding_.deleteRows(s.CustomerRow, 1) && IsUsableCustomerName(name)) RemoveQuoteTable(name);
   }
   binding_.setFile(QString());
   LoadCustomerDialog();

@@ -85,6 +85,13 @@ class CustomerDialog : public Form {
 void ShowUnusableCustomerName();
 void ShowDuplicateCustomerName();
 
+// Checks a new customer's name as the name of its quote files: not empty, and usable as a
+// file name. Shows the refusal and returns true when the name cannot be used.
+bool RefusesNewCustomerFileName(const QString& name);
+
+// The customer's files (quote files or master row) could not be written: nothing was kept.
+void ShowCustomerFilesNotWritten();
+
 // Checks a new customer's name against the master table: it must fit the name column (the
 // quote files carry the whole name, the row what fits) and no stored customer may have it.
 // Shows the refusal and returns true when the name cannot be stored.

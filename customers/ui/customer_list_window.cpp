@@ -245,12 +245,8 @@ void DeleteCustomer() {
   }
   const QString question = QStringLiteral("是否要删除用户？");
   if (messageBox(question, kMbOkCancelInformation, question) != kAnswerOk) return;
-  if (row) {
-    w->binding().deleteRows(indexOf(w->list, row) + 1, 1);
-    const QString quote = QuoteTablePath(name);
-    files::removeFile(quote);
-    files::removeFile(tables::memoPathFor(quote));
-  }
+  // The quote goes only with its row: a customer still listed keeps its quote.
+  if (row && w->binding().deleteRows(indexOf(w->list, row) + 1, 1)) RemoveQuoteTable(name);
   w->binding().setFile(QString());
   clearList(w->list);
   w->findBox->clear();

@@ -66,10 +66,7 @@ void SaveCustomerAs() {
                               window->phoneBox->text(),   window->otherContactBox->text(),
                               window->startDateBox->text(), window->endDateBox->text()};
   const QString oldName = list->findBox->text();
-  if (!IsUsableCustomerName(fields.name)) {
-    ShowUnusableCustomerName();
-    return;
-  }
+  if (RefusesNewCustomerFileName(fields.name)) return;
   // The find box may hold any typed text; it names the files that are copied.
   if (!IsUsableCustomerName(oldName)) {
     messageBox(QStringLiteral("未选择客户！"), kMbRetryCancelInformation, QStringLiteral("提示："));
@@ -78,15 +75,21 @@ void SaveCustomerAs() {
   TableBinding& master = list->binding();
   if (RefusesNewCustomerName(master, fields.name)) return;
 
+  // The copies first, whole: a row whose quote could not be written names a customer that
+  // never opens again.
+  if (!CopyQuoteTable(oldName, fields.name)) {
+    ShowCustomerFilesNotWritten();
+    return;
+  }
   const int row = AppendCustomerRow(master);
-  if (row == 0) return;
+  if (row == 0) {
+    RemoveQuoteTable(fields.name);
+    ShowCustomerFilesNotWritten();
+    return;
+  }
   WriteCustomerFields(master, row, fields);
   if (const int source = SelectedCustomerIndex() + 1; source > 0)
     WritePartColumns(master, row, ReadPartColumns(master, source));
-
-  const QString from = QuoteTablePath(oldName), to = QuoteTablePath(fields.name);
-  files::copyFile(from, to);
-  files::copyFile(tables::memoPathFor(from), tables::memoPathFor(to));
   tables::syncAll();
 
   LoadCustomerList();
