@@ -1,6 +1,7 @@
 #include "app/ui/main_window.h"
 
 #include "app/ui/customer_commands.h"
+#include "app/ui/database_menu.h"
 #include "app/ui/quote_editing.h"
 #include "catalogue/ui/add_item_window.h"
 #include "platform/files.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow(QWidget* parent) : Form(parent) {
   wireHandlers();
   WireCustomerCommands(*this);
   WireAddItemButton(*this);
+  AddDatabaseMenu(*this);
   theMainWindow() = this;
 }
 

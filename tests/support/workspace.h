@@ -3,6 +3,7 @@
 #include "app/ui/main_window.h"
 #include "tests/support/run_dir.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -33,7 +34,8 @@ class Workspace {
 
  private:
   RunDir runDir_;
-  MainWindow* window_ = nullptr;
+  // Tests may end the program, which destroys 主窗口 before the workspace goes.
+  QPointer<MainWindow> window_;
 };
 
 // The cover picture stands in front of the work area, as when no customer is open.
