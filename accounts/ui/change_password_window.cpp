@@ -21,6 +21,9 @@ ChangePasswordWindow::ChangePasswordWindow(QWidget* parent) : Form(parent) {
   newPasswordBox = labelledBox(this, "透明标签3", QStringLiteral("新口令"), "新口令编辑框", 144);
   confirmationBox = labelledBox(this, "透明标签4", QStringLiteral("复核口令"), "复核口令编辑框", 178);
   userBox->setReadOnly(true);
+  // Without a frame of its own it reads as the name it shows, not as a box to type into.
+  userBox->setFrame(false);
+  userBox->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
   // The name only shows whose password changes; the first box to type in is the old password.
   userBox->setFocusPolicy(Qt::ClickFocus);
   for (QLineEdit* box : {oldPasswordBox, newPasswordBox, confirmationBox}) makePasswordBox(box);
