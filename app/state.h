@@ -29,6 +29,10 @@ struct AppState {
   float GrandTotal = 0;
   QStringList UserNames;
   QStringList DefaultUserDigests;
+  // The signed-in user: empty until the first successful sign-in, never cleared afterwards.
+  QString CurrentUserName;
+  // Wrong passwords since 登录窗口 was last created; the third ends the attempt.
+  quint8 FailedSignInCount = 0;
 };
 
 // The one instance.

@@ -2,6 +2,7 @@
 
 #include "app/ui/customer_commands.h"
 #include "app/ui/grades.h"
+#include "app/ui/database_menu.h"
 #include "app/ui/quote_editing.h"
 #include "catalogue/ui/add_item_window.h"
 #include "catalogue/ui/supplementary_window.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(QWidget* parent) : Form(parent) {
   WireAddItemButton(*this);
   WireSupplementaryButton(*this);
   WireGradeBoxes(*this);
+  AddDatabaseMenu(*this);
   theMainWindow() = this;
 }
 

@@ -34,7 +34,8 @@ class Workspace {
 
  private:
   RunDir runDir_;
-  QPointer<MainWindow> window_;  // a test may close 主窗口 itself
+  // Tests may end the program, which destroys 主窗口 before the workspace goes.
+  QPointer<MainWindow> window_;
 };
 
 // The cover picture stands in front of the work area, as when no customer is open.
