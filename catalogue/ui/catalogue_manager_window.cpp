@@ -72,6 +72,8 @@ void CatalogueManagerWindow::buildControls() {
   categoryBox->setMaxVisibleItems(20);
   itemList = makeControl<ListBox>(choiceGroup_, "列表框1");
   itemList->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Names take one line each; measuring every entry of a long category on each choice would not.
+  itemList->setUniformItemSizes(true);
 
   gridCaption_ = makeControl<QLabel>(this, "标签1");
   gridCaption_->setText(QStringLiteral("数据库预览（可直接双击修改）："));
