@@ -27,6 +27,9 @@ struct AppState {
   int CustomerRow = 0;
   int CustomerDialogMode = 0;  // 1 new customer, 2 existing customer
   float GrandTotal = 0;
+  // The price-list row found for the entry last chosen in 报价管理器窗口's item list (row
+  // count + 1 when none had that name); it outlives grade and category changes and the window.
+  int CatalogueRow = 0;
   QStringList UserNames;
   QStringList DefaultUserDigests;
   // The signed-in user: empty until the first successful sign-in, never cleared afterwards.

@@ -5,9 +5,7 @@
 
 namespace tarvano {
 
-namespace {
-constexpr int kPName = 1, kUnit = 2, kPrice = 3, kArts = 4, kClass = 5;
-}  // namespace
+using namespace price_column;
 
 QStringList FirstColumnOfEveryRow(const TableBinding& table) {
   QStringList texts;
@@ -21,7 +19,7 @@ QStringList ItemNamesInCategory(const TableBinding& priceList, const QString& ca
   QStringList names;
   const int rows = priceList.rowCount();
   for (int row = 1; row <= rows; ++row) {
-    if (priceList.cell(row, kClass) == category) names.append(priceList.cell(row, kPName));
+    if (priceList.cell(row, kClass) == category) names.append(priceList.cell(row, kName));
   }
   return names;
 }
@@ -29,13 +27,13 @@ QStringList ItemNamesInCategory(const TableBinding& priceList, const QString& ca
 int FindCatalogueRow(const TableBinding& priceList, const QString& name) {
   const int rows = priceList.rowCount();
   for (int row = 1; row <= rows; ++row) {
-    if (priceList.cell(row, kPName) == name) return row;
+    if (priceList.cell(row, kName) == name) return row;
   }
   return 0;
 }
 
 CatalogueItem ReadCatalogueItem(const TableBinding& priceList, int row) {
-  return {priceList.cell(row, kPName), priceList.cell(row, kUnit), priceList.cell(row, kPrice),
+  return {priceList.cell(row, kName), priceList.cell(row, kUnit), priceList.cell(row, kPrice),
           priceList.cell(row, kArts), priceList.cell(row, kClass)};
 }
 

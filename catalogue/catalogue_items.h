@@ -9,6 +9,11 @@ namespace tarvano {
 
 class TableBinding;
 
+// The columns of a price list that the program uses.
+namespace price_column {
+inline constexpr int kName = 1, kUnit = 2, kPrice = 3, kArts = 4, kClass = 5;
+}
+
 // One row of a price list: columns 1 PName, 2 Unit, 3 Price, 4 Arts, 5 Class.
 struct CatalogueItem {
   QString name;

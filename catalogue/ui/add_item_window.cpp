@@ -2,10 +2,10 @@
 
 #include "app/state.h"
 #include "app/ui/main_window.h"
+#include "catalogue/catalogue_editor.h"
 #include "catalogue/catalogue_items.h"
 #include "catalogue/ui/category_items.h"
 #include "customers/customer_names.h"
-#include "platform/files.h"
 #include "platform/table_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/list_box.h"
@@ -21,10 +21,6 @@ namespace tarvano {
 namespace {
 
 const QString kWindowName = QStringLiteral("添加项目窗口");
-
-QString systemTablePath(const QString& name) {
-  return files::runDirectory() + QStringLiteral("/系统数据库/") + name + QStringLiteral(".edb");
-}
 
 AddItemWindow* picker() { return static_cast<AddItemWindow*>(loadedWindow(kWindowName)); }
 
@@ -53,7 +49,7 @@ AddItemWindow::AddItemWindow(QWidget* parent) : Form(parent) {
 }
 
 void AddItemWindow::created() {
-  binding_.setFile(systemTablePath(QStringLiteral("项目类别")));
+  binding_.setFile(CategoryTablePath());
   {
     const QSignalBlocker block(categoryBox);
     categoryBox->addItems(FirstColumnOfEveryRow(binding_));
@@ -61,7 +57,7 @@ void AddItemWindow::created() {
   }
   binding_.setFile(QString());
   // The grade is read once: a grade chosen later takes effect when the picker is reopened.
-  binding_.setFile(systemTablePath(state().PriceGrade));
+  binding_.setFile(SystemTablePath(state().PriceGrade));
 }
 
 void AddItemWindow::aboutToBeDestroyed() {

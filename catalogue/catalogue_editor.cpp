@@ -1,0 +1,67 @@
+#include "catalogue/catalogue_editor.h"
+
+#include "platform/files.h"
+#include "platform/table_binding.h"
+#include "platform/table_file.h"
+
+namespace tarvano {
+
+using namespace price_column;
+
+QString SystemTablePath(const QString& name) {
+  return files::runDirectory() + QStringLiteral("/系统数据库/") + name + QStringLiteral(".edb");
+}
+
+QString CategoryTablePath() { return SystemTablePath(QStringLiteral("项目类别")); }
+
+const QStringList& PriceGrades() {
+  static const QStringList grades = {QStringLiteral("中级"), QStringLiteral("中高级"), QStringLiteral("高级")};
+  return grades;
+}
+
+QString PriceListPathOfGrade(int index) {
+  if (index < 0 || index >= PriceGrades().size()) return {};
+  return SystemTablePath(PriceGrades()[index]);
+}
+
+int LocateCatalogueRow(const TableBinding& priceList, const QString& name) {
+  const int row = FindCatalogueRow(priceList, name);
+  return row != 0 ? row : priceList.rowCount() + 1;
+}
+
+int ChooseCatalogueRow(TableBinding& priceList, const QString& name) {
+  const int row = LocateCatalogueRow(priceList, name);
+  priceList.goTo(row);  // a row past the last changes nothing
+  return row;
+}
+
+int AppendCatalogueItem(TableBinding& priceList, const CatalogueItem& item) {
+  const int row = priceList.rowCount() + 1;
+  priceList.insertRows(row, 1);
+  if (priceList.rowCount() != row) return 0;
+  priceList.setCell(row, kClass, item.category);
+  priceList.setCell(row, kUnit, item.unit);
+  priceList.setCell(row, kName, item.name);
+  priceList.setCell(row, kPrice, item.price);
+  priceList.setCell(row, kArts, item.arts);
+  tables::syncAll();
+  return row;
+}
+
+bool DeleteCatalogueRow(TableBinding& priceList, int row) {
+  if (!priceList.deleteRows(row, 1)) return false;
+  tables::syncAll();
+  return true;
+}
+
+bool OpenCatalogueRow(TableBinding& binding, const QString& path, int row) {
+  binding.setFile(path);
+  if (row >= 1 && row <= binding.rowCount()) {
+    binding.goTo(row);
+    return true;
+  }
+  binding.setFile(QString());
+  return false;
+}
+
+}  // namespace tarvano
