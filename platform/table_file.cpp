@@ -425,6 +425,7 @@ class TableImpl final : public Table, public std::enable_shared_from_this<TableI
   Fd fd_;
   Fd memoFd_;
   Fd journalFd_;
+  qint64 journalAt_ = 0, journalEnd_ = 0;  // the bytes the journal's record speaks of
   bool writable_ = false;
   bool dirty_ = false;
   bool memoDirty_ = false;
@@ -542,7 +543,12 @@ bool TableImpl::writeInPlace(qint64 at, QByteArrayView bytes) {
   while (first < bytes.size() && old[first] == bytes[first]) ++first;
   if (first == bytes.size()) return true;
   while (old[last] == bytes[last]) --last;
-  if ((at + first) / kPageSize != (at + last) / kPageSize && !journal(at, bytes)) return false;
+  // The journal's record stays valid after its write, telling a complete write by its new
+  // bytes; a later write over the same bytes must replace it, or the next opener would take
+  // that write for a torn one.
+  const bool crosses = (at + first) / kPageSize != (at + last) / kPageSize;
+  const bool overlaps = at < journalEnd_ && journalAt_ < at + bytes.size();
+  if ((crosses || overlaps) && !journal(at, bytes)) return false;
   if (!writeAt(fd_.get(), bytes.data(), bytes.size(), at)) {
     // Part of it may have landed: what the image says must stay what the disk holds.
     QByteArray now;
@@ -560,7 +566,12 @@ bool TableImpl::journal(qint64 at, QByteArrayView bytes) {
   }
   const Stamp stamp{quint64(id_.dev), quint64(id_.ino), QByteArrayView(image_.constData(), kStampBytes)};
   const QByteArray record = journalRecord(stamp, at, QByteArrayView(image_.constData() + at, bytes.size()), bytes);
-  return writeAt(journalFd_.get(), record.constData(), record.size(), 0);
+  // A record that fails to go in leaves the last one whole or spoilt; either way its range
+  // stays the one to watch.
+  if (!writeAt(journalFd_.get(), record.constData(), record.size(), 0)) return false;
+  journalAt_ = at;
+  journalEnd_ = at + bytes.size();
+  return true;
 }
 
 // Every journalled write is complete, so the journal has nothing more to say.
@@ -571,6 +582,7 @@ void TableImpl::dropJournal() {
   struct stat st;
   if (::fstat(journalFd_.get(), &st) == 0 && st.st_nlink > 0) ::unlink(QFile::encodeName(journalPath_).constData());
   journalFd_.reset();
+  journalAt_ = journalEnd_ = 0;
 }
 
 // From the text the cell shows: close enough for deciding when to compact, and exact for

@@ -135,14 +135,21 @@ struct Figures {
   long writes = 0;
 };
 
-// Cells that hold neither the text before the write under way nor the one after it.
+// Cells that hold neither the text before the write under way nor the one after it, each
+// named on stderr.
 int tornCells(const Model& found, const Model& before, const Model& after) {
   const Model* like = found.size() == before.size() ? &before : found.size() == after.size() ? &after : nullptr;
   if (!like) return 0;
+  const Model* other = like == &before ? &after : &before;
   int torn = 0;
   for (size_t r = 0; r < found.size(); ++r)
-    for (size_t c = 0; c < found[r].size(); ++c)
-      if (found[r][c] != before.at(r).at(c) && (after.size() <= r || found[r][c] != after[r][c])) ++torn;
+    for (size_t c = 0; c < found[r].size(); ++c) {
+      const QString& cell = found[r][c];
+      if (cell == (*like)[r][c] || (r < other->size() && cell == (*other)[r][c])) continue;
+      std::fprintf(stderr, "row %zu column %zu holds \"%s\", expected \"%s\"\n", r + 1, c + 1, qPrintable(cell),
+                   qPrintable((*like)[r][c]));
+      ++torn;
+    }
   return torn;
 }
 

@@ -367,6 +367,19 @@ TEST_F(TablesTest, AWriteCutBetweenTwoPagesIsUndoneWhenTheTableIsNextOpened) {
     forgetFile(p);
   }
 
+  // A later write over the same bytes replaces the record even when what it changes lies in
+  // one page, so the opener never takes that complete write for a torn one.
+  t = openTable(p);
+  ASSERT_TRUE(t->setCell(1, 3, newText));
+  const QString edited = u'改' + newText.mid(1);  // only the cell's first two bytes change
+  ASSERT_TRUE(t->setCell(1, 3, edited));
+  const QByteArray lastRecord = readBytes(journalPath);
+  t.reset();
+  forgetFile(p);
+  writeBytes(journalPath, lastRecord);
+  EXPECT_EQ(openTable(p)->cell(1, 3), edited);
+  forgetFile(p);
+
   // A journal left beside a table that was replaced since speaks of another file.
   writeBytes(journalPath, journal);
   ASSERT_TRUE(files::writeFile(p, QByteArray(table.left(kCrossingAt) + torn + table.mid(kCrossingAt + 40))));
