@@ -1,6 +1,7 @@
 #include "app/ui/main_window.h"
 
 #include "app/ui/customer_commands.h"
+#include "app/ui/main_menus.h"
 #include "app/ui/quote_editing.h"
 #include "catalogue/ui/add_item_window.h"
 #include "platform/files.h"
@@ -51,6 +52,7 @@ MainWindow* mainWindow() {
 MainWindow::MainWindow(QWidget* parent) : Form(parent) {
   setWindowTitle(QStringLiteral("TarvanoV2.0"));
   buildControls();
+  BuildMainMenus(*this);
   wireHandlers();
   WireCustomerCommands(*this);
   WireAddItemButton(*this);
@@ -61,9 +63,6 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
   menuBar = makeControl<QMenuBar>(this, "菜单栏");
-  fileMenu = menuBar->addMenu(QStringLiteral("文件(&F)"));
-  newCustomerAction = fileMenu->addAction(QStringLiteral("新建        "));
-  openCustomerAction = fileMenu->addAction(QStringLiteral("打开        "));
   // Every control below lives in the work area under the menu bar; their positions count from there.
   workArea = makeControl<QWidget>(this, "工作区");
   QWidget* const area = workArea;

@@ -20,7 +20,7 @@ Workspace::Workspace(QSize screen) {
 }
 
 Workspace::~Workspace() {
-  destroyWindow(window_);
+  if (window_) destroyWindow(window_);
   settle();
   screen::setSizeForTests({});
   resetState();

@@ -3,6 +3,7 @@
 #include "app/ui/main_window.h"
 #include "tests/support/run_dir.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -33,7 +34,7 @@ class Workspace {
 
  private:
   RunDir runDir_;
-  MainWindow* window_ = nullptr;
+  QPointer<MainWindow> window_;  // gone once a test ends the program
 };
 
 // The cover picture stands in front of the work area, as when no customer is open.
