@@ -2,7 +2,7 @@
 
 #include "app/ui/customer_commands.h"
 #include "app/ui/grades.h"
-#include "app/ui/database_menu.h"
+#include "app/ui/main_menus.h"
 #include "app/ui/quote_editing.h"
 #include "catalogue/ui/add_item_window.h"
 #include "catalogue/ui/supplementary_window.h"
@@ -62,12 +62,12 @@ MainWindow* mainWindow() {
 MainWindow::MainWindow(QWidget* parent) : Form(parent) {
   setWindowTitle(QStringLiteral("TarvanoV2.0"));
   buildControls();
+  BuildMainMenus(*this);
   wireHandlers();
   WireCustomerCommands(*this);
   WireAddItemButton(*this);
   WireSupplementaryButton(*this);
   WireGradeBoxes(*this);
-  AddDatabaseMenu(*this);
   theMainWindow() = this;
 }
 
@@ -75,9 +75,6 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
   menuBar = makeControl<QMenuBar>(this, "菜单栏");
-  fileMenu = menuBar->addMenu(QStringLiteral("文件(&F)"));
-  newCustomerAction = fileMenu->addAction(QStringLiteral("新建        "));
-  openCustomerAction = fileMenu->addAction(QStringLiteral("打开        "));
   // Every control below lives in the work area under the menu bar; their positions count from there.
   workArea = makeControl<QWidget>(this, "工作区");
   QWidget* const area = workArea;
