@@ -183,12 +183,21 @@ void LoadCustomerList() {
   const int rows = master.rowCount();
   QList<QTreeWidgetItem*> items;
   items.reserve(rows);
+  // Every row starts as a copy of one row that already has the five columns, so it gets
+  // their room in one go; a new row that is given five texts grows five times over. The
+  // texts then go in as they would into a new row.
+  QTreeWidgetItem fiveColumns;
+  fiveColumns.setData(kListAddress, Qt::DisplayRole, QVariant());
   for (int row = 1; row <= rows; ++row) {
     // Built apart from the list and added in one go: a list that takes its rows one at a
     // time relays itself out after each.
-    items.append(new QTreeWidgetItem(QStringList{master.cell(row, kName), master.cell(row, kPhone),
-                                                 master.cell(row, kStartDate), master.cell(row, kEndDate),
-                                                 master.cell(row, kAddress)}));
+    auto* item = new QTreeWidgetItem(fiveColumns);
+    item->setText(kListName, master.cell(row, kName));
+    item->setText(kListPhone, master.cell(row, kPhone));
+    item->setText(kListStart, master.cell(row, kStartDate));
+    item->setText(kListEnd, master.cell(row, kEndDate));
+    item->setText(kListAddress, master.cell(row, kAddress));
+    items.append(item);
   }
   {
     const QSignalBlocker block(w->list);
