@@ -135,11 +135,17 @@ struct CellWrites {
   static inline int next = 0;
   static inline int plainNext = 0;
   CellWrites() {
-    const QByteArray bytes = bench::readBytes(priceList(true));
-    const QString copy = scratch().path() + QStringLiteral("/raw.edb");
-    fd = ::open(QFile::encodeName(copy).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()) std::abort();
-    ::fsync(fd);
+    // The copy is made once, and forced to the disk as the price list was when it was made.
+    static const QString copy = [] {
+      const QByteArray bytes = bench::readBytes(priceList(true));
+      const QString path = scratch().path() + QStringLiteral("/raw.edb");
+      const int out = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (out < 0 || ::write(out, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(out) != 0) std::abort();
+      ::close(out);
+      return path;
+    }();
+    fd = ::open(QFile::encodeName(copy).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) std::abort();
   }
   ~CellWrites() { ::close(fd); }
   static QString price(int i) { return (i / kRows) % 2 ? QStringLiteral("31.75") : QStringLiteral("28.25"); }
