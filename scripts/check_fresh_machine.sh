@@ -7,6 +7,7 @@
 #   - each shared library that the built executables link (ldd): the program, the table
 #     maker, the tests, the fuzz targets and, when built, the benchmarks;
 #   - the runtimes that clang links into the fuzz targets, as clang resolves them;
+#   - the system headers the builds compiled with (ninja's record of them);
 #   - the tools the build and the tests run (compilers, cmake, ninja, pdfinfo, pdftotext);
 #   - what Qt loads at run time: the offscreen platform plugin, the browser engine's helper
 #     process and its resources, Qt's Chinese translation qtbase_zh_CN.qm;
@@ -134,8 +135,15 @@ runtimes=$(cd "$scratch" && clang++ $sanitize -### target.o -o target 2>&1 | gre
 [[ -n $runtimes ]] || missing+=("clang's fuzz runtimes (clang++ $sanitize names none)")
 while IFS= read -r f; do [[ -n $f ]] && add "$f" "linked into the fuzz targets"; done <<<"$runtimes"
 
+# The system headers the builds compiled with, as ninja recorded them.
+for dir in "$root"/build "$root"/build-fuzz "$root"/build-bench; do
+  [[ -f $dir/build.ninja ]] || continue
+  while IFS= read -r f; do add "$f" "compiled in ${dir#"$root"/}"; done < <(
+    ninja -C "$dir" -t deps 2>/dev/null | awk -v root="$root/" '/^    \// && index($1, root) != 1 { print $1 }' | sort -u)
+done
+
 # Tools.
-for tool in c++ cc clang++ cmake ninja pkg-config pdfinfo pdftotext localedef; do
+for tool in c++ clang++ cmake ninja pkg-config pdfinfo pdftotext localedef; do
   if path=$(command -v "$tool"); then add "$path" "run as $tool"; else missing+=("the tool $tool: not found"); fi
 done
 
