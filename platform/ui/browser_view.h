@@ -47,8 +47,8 @@ class BrowserView : public QWidget {
   QString address() const { return address_; }
 
   // The print dialog on the shared printer, then the page: on a printer at the printer's
-  // resolution, into a PDF file (the dialog's 打印到文件) by the engine itself, so the file
-  // holds text rather than pictures of the pages.
+  // resolution; into a PDF file, when the dialog was answered with one, by the engine
+  // itself, so the file holds text rather than pictures of the pages.
   void print();
   // The preview dialog. It paints at screen resolution: a page of several sheets previews
   // in a fraction of a second that way, where the printer's resolution takes seconds. Its
