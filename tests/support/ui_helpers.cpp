@@ -61,10 +61,15 @@ void click(QWidget* w) {
 }
 
 void onNextModal(std::function<void(QWidget*)> action) {
+  onNextModal([](QWidget*) { return true; }, std::move(action));
+}
+
+void onNextModal(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action) {
   auto* timer = new QTimer;
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, wanted, action] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && wanted(modal)) {
       timer->stop();
       timer->deleteLater();
       action(modal);

@@ -61,6 +61,16 @@ void click(QWidget* w);
 
 // Runs `action` on the next blocking (modal) window once it is up.
 void onNextModal(std::function<void(QWidget*)> action);
+// The same for the next blocking window that `wanted` accepts; others that come up first
+// (the 请稍候 window of a print command's wait) are passed over.
+void onNextModal(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action);
+
+// The next blocking window of class T.
+template <class T>
+void onNextModalOf(std::function<void(T*)> action) {
+  onNextModal([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
+              [action](QWidget* w) { action(qobject_cast<T*>(w)); });
+}
 
 // Lets queued events (deferred deletes, posted events) run.
 void settle();
