@@ -1,7 +1,9 @@
 #pragma once
-// What the grade and supplementary tests share: price lists of their own, a user's click on
-// a list entry, and opening a stored customer the way a user does, through 文件>打开.
+// What the grade and supplementary tests share besides their own price lists (price_lists.h):
+// a user's click on a list entry, and opening a stored customer the way a user does, through
+// 文件>打开.
 #include "app/ui/main_window.h"
+#include "tests/support/price_lists.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,13 +13,6 @@
 class QListWidget;
 
 namespace tarvano::test {
-
-struct PriceRow {
-  QString name, unit, price, arts, category;
-};
-
-// Replaces the grade's price list ("/系统数据库/" + grade + ".edb") with these rows.
-void writePriceList(const QString& grade, const std::vector<PriceRow>& rows);
 
 // Every cell of a table row, from column 1 ("" for each cell when there is no such row).
 QStringList tableRow(const QString& path, int row);
