@@ -4,7 +4,6 @@
 #include "platform/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/focus.h"
-#include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 
 #include <QKeyEvent>
@@ -70,12 +69,6 @@ void limitGbkBytes(QLineEdit* box, int bytes) { box->setValidator(new GbkByteLim
 void makePasswordBox(QLineEdit* box) {
   box->setEchoMode(QLineEdit::Password);
   box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; lineedit-password-mask-delay: 0; }"));
-}
-
-void centreOnScreen(QWidget* window) {
-  const QSize screen = screen::size();
-  window->move(std::max(0, (screen.width() - window->width()) / 2),
-               std::max(0, (screen.height() - window->height()) / 2));
 }
 
 void placePictures(QWidget* window, int bannerHeight, const QString& heading, const QString& note, bool framed) {

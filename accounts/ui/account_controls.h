@@ -1,7 +1,7 @@
 #pragma once
 // What the sign-in window and the user windows share: the default button that Enter presses
-// wherever the focus is, password boxes, the byte limit of their edit boxes, their pictures'
-// places, and placing them in the middle of the screen.
+// wherever the focus is, password boxes, the byte limit of their edit boxes and their
+// pictures' places.
 #include <QObject>
 #include <QPointer>
 
@@ -53,8 +53,6 @@ void limitGbkBytes(QLineEdit* box, int bytes);
 
 // Every character typed shows as "*".
 void makePasswordBox(QLineEdit* box);
-
-void centreOnScreen(QWidget* window);
 
 // 图片框1, a banner across the top with the window's heading, and 图片框2, the panel that
 // fills the rest; the window has its final size already. Controls made later lie on them.

@@ -4,6 +4,7 @@
 #include "accounts/user_admin.h"
 #include "app/state.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/message_box.h"
 
 #include <QLineEdit>
@@ -22,7 +23,7 @@ AddUserWindow::AddUserWindow(QWidget* parent) : Form(parent) {
   makePasswordBox(confirmationBox);
   okButton = makeControl<QPushButton>(this, "确定按钮", {132, 198, 92, 30}, QStringLiteral("确定"));
   cancelButton = makeControl<QPushButton>(this, "取消按钮", {240, 198, 92, 30}, QStringLiteral("取消"));
-  centreOnScreen(this);
+  screen::centre(this);
 
   wireButtons(this, okButton,
               {{nameBox, okButton}, {passwordBox, okButton}, {confirmationBox, okButton}, {okButton, okButton},

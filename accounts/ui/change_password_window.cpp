@@ -5,6 +5,7 @@
 #include "accounts/users_file.h"
 #include "app/state.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/message_box.h"
 
 #include <QLineEdit>
@@ -29,7 +30,7 @@ ChangePasswordWindow::ChangePasswordWindow(QWidget* parent) : Form(parent) {
   for (QLineEdit* box : {oldPasswordBox, newPasswordBox, confirmationBox}) makePasswordBox(box);
   okButton = makeControl<QPushButton>(this, "确定按钮", {132, 232, 92, 30}, QStringLiteral("确定"));
   cancelButton = makeControl<QPushButton>(this, "取消按钮", {240, 232, 92, 30}, QStringLiteral("取消"));
-  centreOnScreen(this);
+  screen::centre(this);
 
   wireButtons(this, okButton,
               {{oldPasswordBox, okButton}, {newPasswordBox, okButton}, {confirmationBox, okButton},

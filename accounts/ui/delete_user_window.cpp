@@ -5,6 +5,7 @@
 #include "accounts/user_admin.h"
 #include "app/state.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/message_box.h"
 
@@ -23,7 +24,7 @@ DeleteUserWindow::DeleteUserWindow(QWidget* parent) : Form(parent) {
   userBox = makeControl<QComboBox>(this, "用户组合框", {48, 104, 284, 28});
   deleteButton = makeControl<QPushButton>(this, "删除按钮", {132, 160, 92, 30}, QStringLiteral("删除(&D)"));
   cancelButton = makeControl<QPushButton>(this, "取消按钮", {240, 160, 92, 30}, QStringLiteral("取消(&X)"));
-  centreOnScreen(this);
+  screen::centre(this);
 
   // Enter in the list cancels: a deletion takes a deliberate press of 删除.
   wireButtons(this, cancelButton,

@@ -9,6 +9,7 @@
 #include "accounts/ui/user_config_menu.h"
 #include "app/state.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/message_box.h"
 
@@ -52,7 +53,7 @@ void SignInWindow::buildControls() {
   setTabOrder(userBox, passwordBox);
   setTabOrder(passwordBox, signInButton);
   setTabOrder(signInButton, cancelButton);
-  centreOnScreen(this);
+  screen::centre(this);
 }
 
 void SignInWindow::wireHandlers() {

@@ -7,6 +7,7 @@
 #include "catalogue/ui/category_items.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/list_box.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/table_grid_model.h"
 
 #include <QComboBox>
@@ -20,6 +21,8 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace tarvano {
 
 namespace {
@@ -28,6 +31,10 @@ const QString kAddWindowName = QStringLiteral("添加定额窗口");
 const QString kModifyWindowName = QStringLiteral("修改项目窗口");
 
 constexpr int kStatusBarHeight = 22;
+constexpr int kWidth = 960, kHeight = 640;
+// What the window's frame takes of the screen's width, and its title bar with a desktop
+// panel of the screen's height.
+constexpr int kFrameRoom = 16, kTitleBarRoom = 60;
 
 // The text a combo box shows: the chosen item, or its prompt while none is chosen.
 QString shownText(const QComboBox* box) {
@@ -45,7 +52,11 @@ CatalogueManagerWindow::CatalogueManagerWindow(QWidget* parent) : Form(parent) {
 CatalogueManagerWindow::~CatalogueManagerWindow() = default;
 
 void CatalogueManagerWindow::buildControls() {
-  resize(960, 640);
+  // It opens over 主窗口, which fills the screen: in the middle, 主窗口's menus and toolbar
+  // stay in sight around it, and on a small screen it shrinks to leave room for its frame.
+  const QSize screenSize = screen::size();
+  resize(std::min(kWidth, screenSize.width() - kFrameRoom), std::min(kHeight, screenSize.height() - kTitleBarRoom));
+  screen::centre(this);
   menuBar_ = makeControl<QMenuBar>(this, "菜单栏");
   userConfigMenu_ = menuBar_->addMenu(QStringLiteral("用户配置"));
   databaseMenu = menuBar_->addMenu(QStringLiteral("数据库操作"));

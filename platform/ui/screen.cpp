@@ -2,6 +2,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace tarvano::screen {
 
@@ -19,5 +22,11 @@ QSize size() {
 }
 
 void setSizeForTests(QSize s) { forced() = s; }
+
+void centre(QWidget* window) {
+  const QSize screen = size();
+  window->move(std::max(0, (screen.width() - window->width()) / 2),
+               std::max(0, (screen.height() - window->height()) / 2));
+}
 
 }  // namespace tarvano::screen

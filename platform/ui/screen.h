@@ -1,10 +1,16 @@
 #pragma once
 #include <QSize>
 
+class QWidget;
+
 namespace tarvano::screen {
 
 // The primary screen's full size; tests set their own.
 QSize size();
 void setSizeForTests(QSize size);  // an empty size returns to the real screen
+
+// Places a top-level window in the middle of the screen (at the left or top edge when it is
+// wider or taller than the screen).
+void centre(QWidget* window);
 
 }  // namespace tarvano::screen

@@ -1,8 +1,6 @@
 #include "tests/support/quote_roads.h"
 
-#include "platform/files.h"
 #include "platform/table_binding.h"
-#include "platform/table_file.h"
 #include "platform/ui/window.h"
 #include "tests/support/ui_helpers.h"
 

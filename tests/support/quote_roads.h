@@ -1,6 +1,7 @@
 #pragma once
-// What the grade and supplementary tests share: a user's click on
-// a list entry, and opening a stored customer the way a user does, through 文件>打开.
+// What the grade and supplementary tests share besides their own price lists (price_lists.h):
+// a user's click on a list entry, and opening a stored customer the way a user does, through
+// 文件>打开.
 #include "app/ui/main_window.h"
 #include "tests/support/price_lists.h"
 
