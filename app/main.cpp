@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   // tables hold must reach the disk however the process ends normally.
   qAddPostRoutine([] { tarvano::tables::syncAll(); });
 
-  auto* main = tarvano::loadWindow<tarvano::MainWindow>(nullptr, false, QStringLiteral("主窗口"));
+  auto* main = tarvano::loadWindow<tarvano::MainWindow>(nullptr, false);
   QObject::connect(main, &QObject::destroyed, &app, &QCoreApplication::quit);
   app.exec();
   tarvano::tables::syncAll();

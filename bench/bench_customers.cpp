@@ -44,7 +44,7 @@ class Setup {
         {QStringLiteral("装修级别"), tables::kText, 10}};
     for (int k = 1; k <= kPartColumns; ++k)
       fields.push_back({QStringLiteral("部位%1").arg(k), tables::kText, 30});
-    tables::createTable(CustomerMasterTablePath(), fields);
+    if (!tables::createTable(CustomerMasterTablePath(), fields)) std::abort();  // nothing to measure
     TableBinding master;
     master.setFile(CustomerMasterTablePath());
     const QStringList parts = {QStringLiteral("客厅"), QStringLiteral("主卧"), QStringLiteral("厨房"),
@@ -100,7 +100,7 @@ void BM_OpenCustomerList(benchmark::State& state) {
   setUp();
   for (auto _ : state) {
     forgetMasterWhenCold(state);
-    Form* w = loadWindow<CustomerListWindow>(nullptr, false, QStringLiteral("客户窗口"));
+    Form* w = loadWindow<CustomerListWindow>(nullptr, false);
     QCoreApplication::processEvents();
     state.PauseTiming();
     if (static_cast<CustomerListWindow*>(w)->list->topLevelItemCount() != kCustomers) state.SkipWithError("rows");

@@ -1,13 +1,14 @@
 #include "catalogue/catalogue_items.h"
 
 #include "customers/quote_templates.h"
+#include "platform/files.h"
 #include "platform/table_binding.h"
 
 namespace tarvano {
 
-namespace {
-constexpr int kPName = 1, kUnit = 2, kPrice = 3, kArts = 4, kClass = 5;
-}  // namespace
+QString PriceListPath(const QString& grade) { return files::systemTablePath(grade); }
+
+QString CategoryTablePath() { return files::systemTablePath(QStringLiteral("项目类别")); }
 
 QStringList FirstColumnOfEveryRow(const TableBinding& table) {
   QStringList texts;
@@ -17,11 +18,13 @@ QStringList FirstColumnOfEveryRow(const TableBinding& table) {
   return texts;
 }
 
+using namespace price_column;
+
 QStringList ItemNamesInCategory(const TableBinding& priceList, const QString& category) {
   QStringList names;
   const int rows = priceList.rowCount();
   for (int row = 1; row <= rows; ++row) {
-    if (priceList.cell(row, kClass) == category) names.append(priceList.cell(row, kPName));
+    if (priceList.cell(row, kCategory) == category) names.append(priceList.cell(row, kName));
   }
   return names;
 }
@@ -29,14 +32,14 @@ QStringList ItemNamesInCategory(const TableBinding& priceList, const QString& ca
 int FindCatalogueRow(const TableBinding& priceList, const QString& name) {
   const int rows = priceList.rowCount();
   for (int row = 1; row <= rows; ++row) {
-    if (priceList.cell(row, kPName) == name) return row;
+    if (priceList.cell(row, kName) == name) return row;
   }
   return 0;
 }
 
 CatalogueItem ReadCatalogueItem(const TableBinding& priceList, int row) {
-  return {priceList.cell(row, kPName), priceList.cell(row, kUnit), priceList.cell(row, kPrice),
-          priceList.cell(row, kArts), priceList.cell(row, kClass)};
+  return {priceList.cell(row, kName), priceList.cell(row, kUnit), priceList.cell(row, kPrice),
+          priceList.cell(row, kArts), priceList.cell(row, kCategory)};
 }
 
 int AppendItemToQuote(TableBinding& quote, const CatalogueItem& item) {

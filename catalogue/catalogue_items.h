@@ -9,6 +9,21 @@ namespace tarvano {
 
 class TableBinding;
 
+// Run directory + "/系统数据库/" + grade + ".edb": the grade's price list.
+QString PriceListPath(const QString& grade);
+
+// Run directory + "/系统数据库/项目类别.edb"; column 1 holds the categories.
+QString CategoryTablePath();
+
+// Columns of a price list (and of the supplementary list).
+namespace price_column {
+inline constexpr int kName = 1;      // PName
+inline constexpr int kUnit = 2;      // Unit
+inline constexpr int kPrice = 3;     // Price
+inline constexpr int kArts = 4;      // Arts: craft and material
+inline constexpr int kCategory = 5;  // Class
+}  // namespace price_column
+
 // One row of a price list: columns 1 PName, 2 Unit, 3 Price, 4 Arts, 5 Class.
 struct CatalogueItem {
   QString name;

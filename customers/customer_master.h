@@ -4,6 +4,8 @@
 // column 8 on each column holds one project-part name, as many as the table has columns.
 #include <QString>
 
+#include <array>
+
 namespace tarvano {
 
 class TableBinding;
@@ -26,7 +28,11 @@ QString CustomerMasterTablePath();
 QString ProjectPartTablePath();
 inline constexpr int kProjectPartNameColumn = 2;
 
-// A new customer's grade.
+// The three grades, cheapest first: "中级", "中高级", "高级". A grade names its price list,
+// and master column 7 holds the customer's.
+const std::array<QString, 3>& Grades();
+
+// A new customer's grade: "中高级".
 QString DefaultCustomerGrade();
 
 // The six texts every customer dialog edits: master columns 1 to 6 in this order.

@@ -1,6 +1,5 @@
 #include "customers/customer_names.h"
 
-#include "app/state.h"
 #include "customers/customer_master.h"
 #include "customers/quote_templates.h"
 #include "platform/table_binding.h"
@@ -32,7 +31,5 @@ int FindCustomerRowIgnoringCase(const TableBinding& master, const QString& name)
 QString QuoteTablePathIfUsable(const QString& name) {
   return IsUsableCustomerName(name) ? QuoteTablePath(name) : QString();
 }
-
-QString ItemListQuotePath() { return QuoteTablePathIfUsable(state().ItemListCustomerName); }
 
 }  // namespace tarvano

@@ -19,7 +19,8 @@ std::vector<tables::Field> quoteFields() {
       {QStringLiteral("计量单位"), tables::kText, 4},  {QStringLiteral("单价"), tables::kText, 20},
       {QStringLiteral("合计"), tables::kText, 20},     {QStringLiteral("说明"), tables::kMemo, 0},
   };
-  for (int k = 1; k <= 21; ++k) fields.push_back({QStringLiteral("part") + QString::number(k), tables::kText, 21});
+  for (int k = 1; k <= quote_column::kParts; ++k)
+    fields.push_back({QStringLiteral("part") + QString::number(k), tables::kText, quote_column::kPartWidth});
   return fields;
 }
 
@@ -43,6 +44,20 @@ bool CreateQuoteTable(const QString& customerName) {
   const QString table = QuoteTablePath(customerName);
   return files::writeFile(table, QuoteTableTemplate()) &&
          files::writeFile(tables::memoPathFor(table), MemoFileTemplate());
+}
+
+bool CopyQuoteTable(const QString& fromCustomer, const QString& toCustomer) {
+  const QString from = QuoteTablePath(fromCustomer), to = QuoteTablePath(toCustomer);
+  const bool table = files::copyFile(from, to);
+  const bool memo = files::copyFile(tables::memoPathFor(from), tables::memoPathFor(to));
+  return table && memo;
+}
+
+bool DeleteQuoteTable(const QString& customerName) {
+  const QString table = QuoteTablePath(customerName);
+  const bool tableGone = files::removeFile(table);
+  const bool memoGone = files::removeFile(tables::memoPathFor(table));
+  return tableGone && memoGone;
 }
 
 }  // namespace tarvano

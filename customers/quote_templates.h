@@ -15,6 +15,10 @@ inline constexpr int kPrice = 4;        // 单价
 inline constexpr int kSubtotal = 5;     // 合计
 inline constexpr int kDescription = 6;  // 说明, a memo
 inline constexpr int kFirstPart = 7;    // part1; part k is column 6 + k, up to part21
+inline constexpr int kParts = 21;       // part1 … part21
+inline constexpr int kPartWidth = 21;   // bytes a part quantity holds
+// The column of part k, k = 1 … 21.
+constexpr int part(int k) { return kFirstPart + k - 1; }
 }  // namespace quote_column
 
 // The ".edb" image: 27 columns (项目名称, 项目类别, 计量单位, 单价, 合计, 说明 as a memo,
@@ -30,6 +34,14 @@ QString QuoteTablePath(const QString& customerName);
 
 // Writes both images for the customer, creating or replacing the two files. The folder is
 // never created: when it is missing nothing is written and the result is false.
-bool CreateQuoteTable(const QString& customerName);
+[[nodiscard]] bool CreateQuoteTable(const QString& customerName);
+
+// Copies both files of one customer's quote table to another customer's, replacing what is
+// there. Both copies are tried; false when either failed. The caller has tested both names.
+[[nodiscard]] bool CopyQuoteTable(const QString& fromCustomer, const QString& toCustomer);
+
+// Deletes both files of the customer's quote table. Both are tried; false when either could
+// not be deleted. The caller has tested the name.
+[[nodiscard]] bool DeleteQuoteTable(const QString& customerName);
 
 }  // namespace tarvano

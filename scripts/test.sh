@@ -2,6 +2,7 @@
 # Installs what is needed, builds and runs the whole test suite (offscreen), then the fuzz smoke runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/check_layering.sh"
 "$root/scripts/install.sh"
 "$root/scripts/build.sh" -DTARVANO_TESTS=ON
 export QT_QPA_PLATFORM=offscreen

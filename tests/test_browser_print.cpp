@@ -1,6 +1,5 @@
 // The hidden browser controls and the print commands, through the real browser engine. No
 // dialog is shown: the print-dialog responder stands in for the person.
-#include "app/state.h"
 #include "customers/quote_templates.h"
 #include "platform/files.h"
 #include "platform/table_binding.h"
@@ -52,16 +51,10 @@ class BrowserPrintTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    resetState();
-    AppState& s = state();
-    s.CurrentCustomerName = QStringLiteral("张三");
-    s.CustomerPhone = QStringLiteral("13800001111");
-    s.CustomerAddress = QStringLiteral("幸福路8号");
-    s.CustomerGrade = QStringLiteral("中高级");
-    s.CustomerStartDate = QStringLiteral("2024-03-01");
-    s.CustomerEndDate = QStringLiteral("2024-05-30");
-    ASSERT_TRUE(CreateQuoteTable(s.CurrentCustomerName));
-    binding_.setFile(QuoteTablePath(s.CurrentCustomerName));
+    customer_ = {QStringLiteral("张三"),       QStringLiteral("13800001111"), QStringLiteral("幸福路8号"),
+                 QStringLiteral("中高级"),     QStringLiteral("2024-03-01"),  QStringLiteral("2024-05-30"), {}};
+    ASSERT_TRUE(CreateQuoteTable(customer_.name));
+    binding_.setFile(QuoteTablePath(customer_.name));
     quoteView_.setAddress(run_.file(QStringLiteral("/print.html")));
     detailView_.setAddress(run_.file(QStringLiteral("/print1.html")));
     setMessageBoxResponder([this](const QString& text, int flags, const QString& title) {
@@ -79,15 +72,15 @@ class BrowserPrintTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) {
       binding_.insertRows(binding_.rowCount() + 1, 1);
       const int row = binding_.rowCount();
-      binding_.setCell(row, 1, u"项目" + QString::number(row));
-      binding_.setCell(row, 6, QStringLiteral("说明"));
-      binding_.setCell(row, 7, QStringLiteral("1"));
+      binding_.setCell(row, quote_column::kName, u"项目" + QString::number(row));
+      binding_.setCell(row, quote_column::kDescription, QStringLiteral("说明"));
+      binding_.setCell(row, quote_column::kFirstPart, QStringLiteral("1"));
     }
   }
 
   void writeSheets(const QString& total) {
-    WriteQuoteSheet(binding_, total);
-    WriteDetailSheet(binding_, total);
+    WriteQuoteSheet(binding_, customer_, total);
+    WriteDetailSheet(binding_, customer_, total);
   }
 
   // Answers a preview dialog by painting its pages, as showing it would; returns their count.
@@ -103,6 +96,7 @@ class BrowserPrintTest : public ::testing::Test {
 
   test::RunDir run_;
   TableBinding binding_;
+  SheetCustomer customer_;
   QWidget window_;
   BrowserView quoteView_{&window_};
   BrowserView detailView_{&window_};
@@ -209,12 +203,12 @@ TEST_F(BrowserPrintTest, PrintGoesToThePrinterChosenInTheDialog) {
   EXPECT_GE(pdfPages(pdf), 3);
 
   BrowserView empty(&window_);
-  files::removeFile(pdf);
+  static_cast<void>(files::removeFile(pdf));  // there may be none; what counts is whether one appears
   PrintDetailSheet(empty);
   EXPECT_TRUE(files::exists(pdf));
 
   // A cancelled dialog prints nothing.
-  files::removeFile(pdf);
+  static_cast<void>(files::removeFile(pdf));  // there may be none; what counts is whether one appears
   setPrintDialogResponder([](QDialog&) { return int(QDialog::Rejected); });
   PrintQuoteSheet(quoteView_);
   EXPECT_FALSE(files::exists(pdf));

@@ -12,6 +12,8 @@ namespace tarvano {
 class CatalogueManagerWindow : public Form {
   Q_OBJECT
  public:
+  static constexpr QStringView kName = u"报价管理器窗口";
+
   explicit CatalogueManagerWindow(QWidget* parent = nullptr);
 
   // 用户配置, the first menu of the menu bar. Its items belong to the user accounts, which

@@ -60,17 +60,22 @@ void click(QWidget* w) {
   else QTest::mouseClick(w, Qt::LeftButton);
 }
 
-void onNextModal(std::function<void(QWidget*)> action) {
+NextModal onNextModal(std::function<void(QWidget*)> action, std::chrono::milliseconds timeout) {
+  auto acted = std::make_shared<bool>(false);
   auto* timer = new QTimer;
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      action(modal);
-    }
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, action, acted, deadline] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal && std::chrono::steady_clock::now() < deadline) return;
+    timer->stop();
+    timer->deleteLater();
+    if (!modal) return;
+    *acted = true;
+    action(modal);
   });
   timer->start();
+  return NextModal(acted);
 }
 
 void settle() {

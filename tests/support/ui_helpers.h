@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLineEdit;
@@ -59,8 +61,21 @@ void retypeEach(const QList<QLineEdit*>& boxes, const QStringList& texts);
 // A user's click: the control takes the focus, then the click.
 void click(QWidget* w);
 
-// Runs `action` on the next blocking (modal) window once it is up.
-void onNextModal(std::function<void(QWidget*)> action);
+// Whether onNextModal's action ran. A watch that gave up stops polling, so it can never act
+// on a blocking window of a later test.
+class NextModal {
+ public:
+  explicit NextModal(std::shared_ptr<const bool> acted) : acted_(std::move(acted)) {}
+  bool acted() const { return *acted_; }
+
+ private:
+  std::shared_ptr<const bool> acted_;
+};
+
+// Runs `action` on the next blocking (modal) window once it is up; gives up when none comes
+// within `timeout`.
+[[nodiscard]] NextModal onNextModal(std::function<void(QWidget*)> action,
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Lets queued events (deferred deletes, posted events) run.
 void settle();

@@ -1,0 +1,98 @@
+#include "customers/ui/customer_form.h"
+
+#include "customers/customer_names.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/message_box.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tarvano {
+
+namespace {
+
+void wireDatePicker(QDateEdit* picker, QLineEdit* box, const QString& format) {
+  // The pop-up's click or Enter on the day already shown changes no date, so they count too.
+  const auto pick = [picker, box, format](QDate date) {
+    box->setText(QDateTime(date, picker->time()).toString(format));
+  };
+  QObject::connect(picker, &QDateEdit::dateChanged, box, pick);
+  QObject::connect(picker->calendarWidget(), &QCalendarWidget::clicked, box, pick);
+  QObject::connect(picker->calendarWidget(), &QCalendarWidget::activated, box, pick);
+}
+
+}  // namespace
+
+QString NewCustomerPlaceholder() { return QStringLiteral("新客户"); }
+
+CustomerBoxes makeCustomerBoxes(QWidget* group, const CustomerBoxPlaces& at) {
+  CustomerBoxes b;
+  int row = 0;
+  const auto box = [&](const QString& caption, const char* boxName, int width) {
+    const int y = at.top + row * at.rowStep;
+    ++row;
+    makeControl<QLabel>(group, QStringLiteral("标签%1").arg(row), {12, y, 96, 24}, caption);
+    return makeControl<QLineEdit>(group, boxName, {110, y, width, 24});
+  };
+  b.name = box(QStringLiteral("客户姓名："), "客户姓名编辑框", at.textWidth);
+  b.name->setText(NewCustomerPlaceholder());
+  b.address = box(QStringLiteral("工 程 地 址 ："), "工程地址编辑框", at.textWidth);
+  b.phone = box(QStringLiteral("联系电话："), "联系电话编辑框", at.textWidth);
+  b.otherContact = box(QStringLiteral("其它联系方式："), "其它联系方式编辑框", at.textWidth);
+  b.startDate = box(QStringLiteral("开工日期："), "开工日期编辑框", at.dateWidth);
+  b.endDate = box(QStringLiteral("竣工日期："), "竣工日期编辑框", at.dateWidth);
+
+  const auto picker = [&](const char* pickerName, QLineEdit* beside) {
+    auto* p = makeControl<QDateEdit>(group, pickerName, {at.pickerX, beside->y(), at.pickerWidth, 24},
+                                     QDate::currentDate());
+    p->setCalendarPopup(true);
+    if (!at.pickerDisplay.isEmpty()) p->setDisplayFormat(at.pickerDisplay);
+    wireDatePicker(p, beside, at.pickedDate);
+    return p;
+  };
+  b.startPicker = picker("日期框1", b.startDate);
+  b.endPicker = picker("日期框2", b.endDate);
+  return b;
+}
+
+CustomerFields CustomerBoxes::fields() const {
+  return {name->text(), address->text(), phone->text(), otherContact->text(), startDate->text(), endDate->text()};
+}
+
+void CustomerBoxes::show(const CustomerFields& fields) {
+  name->setText(fields.name);
+  address->setText(fields.address);
+  phone->setText(fields.phone);
+  otherContact->setText(fields.otherContact);
+  startDate->setText(fields.startDate);
+  endDate->setText(fields.endDate);
+}
+
+void ShowUnusableCustomerName() {
+  messageBox(QStringLiteral("客户姓名不能包含 \\ / : * ? \" < > | 等字符！"), kMbExclamation, QStringLiteral("警告！"));
+}
+
+void ShowDuplicateCustomerName() {
+  messageBox(QStringLiteral("有重复文件名，请另输入新用户名！"), kMbRetryCancelExclamation, QStringLiteral("警告！"));
+}
+
+void ShowNoCustomerChosen() {
+  messageBox(QStringLiteral("未选择客户！"), kMbRetryCancelInformation, QStringLiteral("提示："));
+}
+
+bool RefusesNewCustomerName(const TableBinding& master, const QString& name) {
+  if (!FitsNameColumn(master, name)) {
+    messageBox(QStringLiteral("客户姓名太长，请另输入新用户名！"), kMbExclamation, QStringLiteral("警告！"));
+    return true;
+  }
+  // Names that differ only in letter case would share their quote files.
+  if (FindCustomerRowIgnoringCase(master, name) != 0) {
+    ShowDuplicateCustomerName();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace tarvano
