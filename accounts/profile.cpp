@@ -66,6 +66,13 @@ std::optional<QString> headerText(const QByteArray& bytes) {
 
 bool isHeader(const QByteArray& bytes) { return headerText(bytes).has_value(); }
 
+// A header line as the section list shows it: every bracket removed, then trimmed.
+QString listedName(QString header) {
+  header.remove(u'[');
+  header.remove(u']');
+  return text::trimmed(header);
+}
+
 // The index of the first "=" of a key line whose trimmed key equals `key`, else -1.
 // "=" never occurs inside a GBK character, so the byte split is safe.
 qsizetype matchingKeyLine(const QByteArray& bytes, const QString& key) {
@@ -75,23 +82,20 @@ qsizetype matchingKeyLine(const QByteArray& bytes, const QString& key) {
 }
 
 // Reads from the start to the section's header line and leaves the file just after it.
-// An exact header is taken first, the first case-insensitive one only when there is none.
-// A name whose own header exists with blanks before it (unfindable) never falls back to
-// another name's section: that user would sign in with the other's password.
+// Headers are matched by the name they list as, so every listed name reaches the section
+// that produced it ("[Bob ]" and "[[Bob]]" are Bob's, never bob's). The first exact one is
+// taken; only when no header lists as exactly that name, the first that does without
+// regard to letter case.
 std::optional<Line> findSection(CipherFile& f, const QString& section) {
-  const QString wanted = u'[' + section + u']';
-  const QByteArray wantedBytes = text::toGbk(wanted);
   std::optional<Line> folded;
-  bool ownHeaderUnfindable = false;
   while (!f.atEnd()) {
     Line l = readLine(f);
-    if (l.bytes == wantedBytes) return l;
-    if (!l.bytes.contains('[')) continue;
-    const QString line = text::fromGbk(l.bytes);
-    if (text::trimmed(line) == wanted) ownHeaderUnfindable = true;
-    if (!folded && l.bytes.startsWith('[') && text::equalsIgnoringCase(line, wanted)) folded = l;
+    const auto header = headerText(l.bytes);
+    if (!header) continue;
+    const QString listed = listedName(*header);
+    if (listed == section) return l;
+    if (!folded && text::equalsIgnoringCase(listed, section)) folded = l;
   }
-  if (ownHeaderUnfindable) return std::nullopt;
   if (folded) f.seek(folded->next);
   return folded;
 }
@@ -136,11 +140,7 @@ bool ListProfileSections(QString& path, const QString& passPhrase, QStringList& 
   if (!f.open(path, passPhrase, CipherFile::Mode::Read)) return false;
   names.clear();
   while (!f.atEnd()) {
-    auto header = headerText(f.readLine());
-    if (!header) continue;
-    header->remove(u'[');
-    header->remove(u']');
-    names.append(text::trimmed(*header));
+    if (const auto header = headerText(f.readLine())) names.append(listedName(*header));
   }
   return true;
 }

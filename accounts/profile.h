@@ -4,10 +4,11 @@
 // opens the file, does its work and closes it within the call, and reports failure as its
 // result; none shows a message.
 //
-// A section is looked up by its header line "[" + name + "]" as it stands. A header that
-// equals it exactly is taken first; only when there is none, the first one that equals it
-// without regard to letter case. So "[Admin]" and "[admin]" in one file stay apart, while a
-// name in any other letter case reaches the first of them.
+// A section is looked up by the name its header lists as (the header line with every "["
+// and "]" removed, then trimmed), so a listed name always reaches the section that produced
+// it. A header that lists as exactly the name is taken first; only when there is none, the
+// first one that does without regard to letter case. So "[Admin]" and "[admin]" in one file
+// stay apart, while a name in any other letter case reaches the first of them.
 //
 // The path is in-out: each profile routine normalises it and leaves the result in the
 // caller's variable. "\" and "/" both count as separators.

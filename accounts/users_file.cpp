@@ -4,6 +4,7 @@
 #include "accounts/settings.h"
 #include "app/state.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace tarvano {
 
@@ -11,6 +12,13 @@ namespace {
 const QString kPasswordKey = QStringLiteral("口令");
 const QString kAdministrator = QStringLiteral("超级管理员");
 const QString kNotAUser = QStringLiteral("分类信息");
+
+// A name the section list would show otherwise (brackets, blanks around it) could not be
+// told from another user's: "[[超级管理员]" lists as the administrator, and deleting it
+// would take the administrator's section.
+bool IsUsableUserName(const QString& name) {
+  return !name.contains(u'[') && !name.contains(u']') && text::trimmed(name) == name;
+}
 
 QString& usersFilePath() { return state().UsersFilePath; }
 }  // namespace
@@ -33,6 +41,7 @@ void LoadUsersOrWriteAdministrator() {
 }
 
 QString ReadUserPassword(const QString& name) {
+  if (!IsUsableUserName(name)) return {};
   return ReadProfileKey(usersFilePath(), UsersFilePassPhrase(), name, kPasswordKey);
 }
 
@@ -52,10 +61,12 @@ void SaveUsers(const QStringList& names, const QStringList& digests) {
 }
 
 bool DeleteUser(const QString& name) {
+  if (!IsUsableUserName(name)) return false;
   return DeleteProfileSection(usersFilePath(), UsersFilePassPhrase(), name);
 }
 
 bool WriteUserPassword(const QString& name, const QString& digest) {
+  if (!IsUsableUserName(name)) return false;
   return WriteProfileKey(usersFilePath(), UsersFilePassPhrase(), name, kPasswordKey, digest);
 }
 

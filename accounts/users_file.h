@@ -5,8 +5,10 @@
 // administrator; a section "分类信息" is not a user.
 //
 // Sections whose names differ only in letter case (a restored file can hold them) stay
-// apart: a name reaches the section of exactly its name first, and another's only when it
-// has none (see profile.h).
+// apart: a name reaches the section that lists as exactly that name first, and another's
+// only when there is none (see profile.h). A name that would not list as itself (holding
+// "[" or "]", or blanks around it) is refused by the routines that take one: it reaches no
+// section and writes none.
 #include <QString>
 #include <QStringList>
 

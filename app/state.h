@@ -41,10 +41,11 @@ struct AppState {
   QStringList UserNames;
   QStringList DefaultUserDigests;
 
-  // The signed-in area: who signed in, how many passwords in a row were wrong, and the row
-  // of the price list the catalogue editor works on (0 while none).
+  // The signed-in area: who signed in (empty until the first successful sign-in, never
+  // cleared afterwards), wrong passwords since 登录窗口 was last created (the third ends the
+  // attempt), and the row of the price list the catalogue editor works on (0 while none).
   QString CurrentUserName;
-  int FailedSignInCount = 0;
+  quint8 FailedSignInCount = 0;
   int CatalogueRow = 0;
 };
 

@@ -8,6 +8,9 @@
 namespace tarvano {
 
 bool IsUsableCustomerName(const QString& name) {
+  // Half a surrogate pair has no encoding: it would be written as a stand-in character, and
+  // two different names would share one pair of files.
+  if (!name.isValidUtf16()) return false;
   static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
   for (const QChar c : name) {
     if (forbidden.contains(c) || c.category() == QChar::Other_Control) return false;

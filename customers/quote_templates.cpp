@@ -4,6 +4,7 @@
 #include "platform/table_file.h"
 
 #include <bit>
+#include <optional>
 #include <vector>
 
 namespace tarvano {
@@ -40,24 +41,38 @@ QString QuoteTablePath(const QString& customerName) {
   return files::runDirectory() + QStringLiteral("/客户/") + customerName + QStringLiteral(".edb");
 }
 
+namespace {
+
+// Writes the table's image, then the companion's; a companion that cannot be written takes
+// the table with it. A missing image is no file to write.
+bool WritePair(const QString& table, const std::optional<QByteArray>& tableBytes,
+               const std::optional<QByteArray>& memoBytes) {
+  if (tableBytes && !files::writeFile(table, *tableBytes)) return false;
+  if (memoBytes && !files::writeFile(tables::memoPathFor(table), *memoBytes)) {
+    // Taken away as far as it can be; the caller reports the failure either way.
+    if (tableBytes) static_cast<void>(files::removeFile(table));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool CreateQuoteTable(const QString& customerName) {
-  const QString table = QuoteTablePath(customerName);
-  return files::writeFile(table, QuoteTableTemplate()) &&
-         files::writeFile(tables::memoPathFor(table), MemoFileTemplate());
+  return WritePair(QuoteTablePath(customerName), QuoteTableTemplate(), MemoFileTemplate());
 }
 
 bool CopyQuoteTable(const QString& fromCustomer, const QString& toCustomer) {
-  const QString from = QuoteTablePath(fromCustomer), to = QuoteTablePath(toCustomer);
-  const bool table = files::copyFile(from, to);
-  const bool memo = files::copyFile(tables::memoPathFor(from), tables::memoPathFor(to));
-  return table && memo;
+  const QString from = QuoteTablePath(fromCustomer);
+  return WritePair(QuoteTablePath(toCustomer), files::readFile(from), files::readFile(tables::memoPathFor(from)));
 }
 
-bool DeleteQuoteTable(const QString& customerName) {
+void RemoveQuoteTable(const QString& customerName) {
   const QString table = QuoteTablePath(customerName);
-  const bool tableGone = files::removeFile(table);
-  const bool memoGone = files::removeFile(tables::memoPathFor(table));
-  return tableGone && memoGone;
+  // A file that is missing, or that cannot go, is skipped: nothing lists a customer whose
+  // row has gone, and a new customer of that name gets new files.
+  static_cast<void>(files::removeFile(table));
+  static_cast<void>(files::removeFile(tables::memoPathFor(table)));
 }
 
 }  // namespace tarvano

@@ -32,16 +32,18 @@ const QByteArray& MemoFileTemplate();
 // name + ".edb".
 QString QuoteTablePath(const QString& customerName);
 
-// Writes both images for the customer, creating or replacing the two files. The folder is
-// never created: when it is missing nothing is written and the result is false.
+// Writes both images for the customer, creating or replacing the two files. Both are
+// written or neither: a table without its companion never opens again, so when the second
+// write fails the first file is taken away and the result is false. The folder is never
+// created: when it is missing nothing is written and the result is false.
 [[nodiscard]] bool CreateQuoteTable(const QString& customerName);
 
-// Copies both files of one customer's quote table to another customer's, replacing what is
-// there. Both copies are tried; false when either failed. The caller has tested both names.
+// Copies both quote files of one customer to another name, both or neither in the same way.
+// A source file that is missing is skipped (its copy is not made); false only when a write
+// failed, and then no copy is left behind.
 [[nodiscard]] bool CopyQuoteTable(const QString& fromCustomer, const QString& toCustomer);
 
-// Deletes both files of the customer's quote table. Both are tried; false when either could
-// not be deleted. The caller has tested the name.
-[[nodiscard]] bool DeleteQuoteTable(const QString& customerName);
+// Removes both quote files of the customer; a missing one is skipped.
+void RemoveQuoteTable(const QString& customerName);
 
 }  // namespace tarvano

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layering of the source folders, checked on the includes:
 # - a window folder (X/ui) includes no other folder's windows but platform/ui; only app/ui,
-#   on top, includes the others' and wires them;
+#   on top, includes the others' and wires them, and accounts/ui opens catalogue/ui's
+#   报价管理器窗口 after a sign-in (the one edge between siblings, and it goes one way);
 # - nothing outside app/ui (and the tests, benchmarks and the entry) names 主窗口's class:
 #   other windows reach it through the host interfaces it implements;
 # - a core (a folder's files outside ui/, the entry app/main.cpp aside) includes no window
@@ -17,7 +18,8 @@ for f in "${folders[@]}"; do
   [[ -d $f/ui ]] || continue
   while IFS=: read -r file line inc; do
     target=${inc#*\"}; target=${target%%/ui/*}
-    [[ $target == "$f" || $target == platform || $f == app ]] || fault "$file:$line reaches ${target}/ui"
+    [[ $target == "$f" || $target == platform || $f == app || "$f>$target" == "accounts>catalogue" ]] ||
+      fault "$file:$line reaches ${target}/ui"
   done < <(grep -HnE '^#include "[a-z]+/ui/' "$f"/ui/*.h "$f"/ui/*.cpp || true)
 done
 

@@ -1,5 +1,8 @@
 // The hidden browser controls and the print commands, through the real browser engine. No
 // dialog is shown: the print-dialog responder stands in for the person.
+#include "app/state.h"
+#include "app/ui/main_window.h"
+#include "app/ui/program.h"
 #include "customers/quote_templates.h"
 #include "platform/files.h"
 #include "platform/table_binding.h"
@@ -9,15 +12,28 @@
 #include "sheets/quote_sheet.h"
 #include "sheets/ui/print_commands.h"
 #include "tests/support/run_dir.h"
+#include "tests/support/ui_helpers.h"
+#include "tests/support/workspace.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -45,9 +61,8 @@ int pdfPages(const QString& pdf) {
 class BrowserPrintTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    // The engine refuses to start its sandbox as root.
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-      qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    // As the program does: the engine refuses to start its sandbox as root.
+    prepareBrowserEngine();
   }
 
   void SetUp() override {
@@ -241,6 +256,224 @@ TEST_F(BrowserPrintTest, PrintingFromThePreviewUsesThePrinter) {
   EXPECT_GE(pdfPages(pdf), 2);
   sharedPrinter().setOutputFileName(QString());
   sharedPrinter().setResolution(resolution);
+}
+
+// The engine refuses to run as root without its no-sandbox switch; the program adds it for
+// root only, after whatever flags were given.
+TEST(BrowserEngineFlags, RootGetsNoSandboxAfterTheGivenFlags) {
+  struct Case {
+    QByteArray given;
+    bool root;
+    QByteArray expected;
+  } cases[] = {
+      {"", true, "--no-sandbox"},
+      {"--disable-gpu", true, "--disable-gpu --no-sandbox"},
+      {" --disable-gpu  ", true, "--disable-gpu --no-sandbox"},
+      {"--no-sandbox", true, "--no-sandbox"},
+      {"--disable-gpu --no-sandbox", true, "--disable-gpu --no-sandbox"},
+      {"--no-sandboxing", true, "--no-sandboxing --no-sandbox"},
+      {"", false, ""},
+      {"--disable-gpu", false, "--disable-gpu"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(browserEngineFlags(c.given, c.root), c.expected) << c.given.constData() << (c.root ? " as root" : "");
+}
+
+// The pages name no font and go out as written: the views give them the CJK font and run
+// nothing in them.
+TEST_F(BrowserPrintTest, PagesUseTheCjkFontAndRunNoScript) {
+  addShortRows(3);
+  writeSheets(QStringLiteral("1234.5"));
+  const QString page = run_.file(QStringLiteral("/print.html"));
+  const auto before = files::readFile(page);
+  ASSERT_TRUE(before);
+  const QString pdf = run_.file(QStringLiteral("/sheet.pdf"));
+  ASSERT_TRUE(quoteView_.printToPdf(pdf));
+  EXPECT_EQ(files::readFile(page), before) << "the page file is left as written";
+
+  // The engine's views are windows of their own, never shown.
+  int views = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* view = qobject_cast<QWebEngineView*>(widget);
+    if (!view) continue;
+    ++views;
+    EXPECT_TRUE(view->isHidden());
+    for (auto which : {QWebEngineSettings::StandardFont, QWebEngineSettings::SerifFont,
+                       QWebEngineSettings::SansSerifFont})
+      EXPECT_EQ(view->settings()->fontFamily(which), QStringLiteral("WenQuanYi Micro Hei")) << which;
+    EXPECT_FALSE(view->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+  }
+  EXPECT_GE(views, 1);
+  // Every glyph of the printed sheet, digits included, comes from that one font.
+  const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+  ASSERT_FALSE(fonts.isEmpty());
+  for (const QString& font : fonts) EXPECT_TRUE(font.contains(QStringLiteral("WenQuanYi"))) << font.toStdString();
+
+  // A script typed into a customer's text stays text.
+  const QString scripted = run_.file(QStringLiteral("/scripted.html"));
+  ASSERT_TRUE(files::writeFile(scripted, QByteArrayLiteral(
+      "<html><body><p id=t>plain</p><script>document.getElementById('t').textContent='ran';</script></body></html>")));
+  BrowserView other(&window_);
+  other.setAddress(scripted);
+  ASSERT_TRUE(other.printToPdf(pdf));
+  const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  EXPECT_TRUE(text.contains(QStringLiteral("plain")));
+  EXPECT_FALSE(text.contains(QStringLiteral("ran")));
+}
+
+// The modal 请稍候 window of a command's wait, once it shows `text`.
+QWidget* busyWindowShowing(const QString& text) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || modal->objectName() != QStringLiteral("请稍候窗口")) return nullptr;
+  for (const QLabel* label : modal->findChildren<QLabel*>())
+    if (label->text() == text) return modal;
+  return nullptr;
+}
+
+// Runs `action` once, as soon as a command waits with `text` on show.
+void whenBusy(const QString& text, std::function<void()> action) {
+  auto* timer = new QTimer;
+  timer->setInterval(2);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, text, action] {
+    if (!busyWindowShowing(text)) return;
+    timer->stop();
+    timer->deleteLater();
+    action();
+  });
+  timer->start();
+}
+
+const QString kLoading = QStringLiteral("正在准备页面…");
+const QString kPainting = QStringLiteral("正在排版页面…");
+
+// What the person or the engine does while a command runs, and the command.
+struct WaitCase {
+  const char* name;
+  QString busyText;  // the wait during which 主窗口 goes; empty: while the dialog is up
+  std::function<void(test::MainControls&, const QString& pdf)> command;
+};
+
+std::vector<WaitCase> waitCases() {
+  const auto printTo = [](const QString& pdf) {
+    setPrintDialogResponder([pdf](QDialog& dialog) {
+      if (dialog.findChild<QPrintPreviewWidget*>()) return int(QDialog::Accepted);
+      auto* print = qobject_cast<QPrintDialog*>(&dialog);
+      if (!print) return int(QDialog::Rejected);
+      print->printer()->setOutputFileName(pdf);
+      print->printer()->setResolution(72);  // kept low to keep the test quick
+      return int(QDialog::Accepted);
+    });
+  };
+  const auto previewPainting = [] {
+    setPrintDialogResponder([](QDialog& dialog) {
+      if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->updatePreview();
+      return int(QDialog::Rejected);
+    });
+  };
+  return {
+      {"preview, page loading", kLoading,
+       [](test::MainControls& w, const QString&) { PreviewQuoteSheet(QStringLiteral("0"), *w.quoteSheetView); }},
+      {"preview, pages painting", kPainting,
+       [previewPainting](test::MainControls& w, const QString&) {
+         previewPainting();
+         PreviewDetailSheet(QStringLiteral("0"), *w.detailSheetView);
+       }},
+      {"print, page loading", kLoading,
+       [printTo](test::MainControls& w, const QString& pdf) {
+         printTo(pdf);
+         PrintQuoteSheet(*w.quoteSheetView);
+       }},
+      {"print, pages painting", kPainting,
+       [printTo](test::MainControls& w, const QString& pdf) {
+         printTo(pdf);
+         PrintDetailSheet(*w.detailSheetView);
+       }},
+      {"page setup, dialog up", QString(), [](test::MainControls& w, const QString&) { PageSetup(*w.quoteSheetView); }},
+  };
+}
+
+// Runs `action` while the case's command waits: in its 请稍候 window, or in its dialog.
+void duringTheWait(const WaitCase& c, std::function<void()> action) {
+  if (c.busyText.isEmpty())
+    static_cast<void>(test::onNextModal([action](QWidget*) { action(); }));  // the case checks that it acted
+  else
+    whenBusy(c.busyText, action);
+}
+
+// A person's click on 全部计算, through the window system as a real one comes.
+void clickComputeAll(test::MainControls& w) {
+  QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    w.computeAllButton->mapTo(&w.window, w.computeAllButton->rect().center()));
+}
+
+// While a command waits, the person's clicks reach no window of the program; 主窗口 closed by
+// the program meanwhile ends the command without touching what went with it.
+TEST(WaitingForTheEngine, ClosingTheMainWindowDuringACommandEndsItCleanly) {
+  prepareBrowserEngine();
+  for (const WaitCase& c : waitCases()) {
+    SCOPED_TRACE(c.name);
+    test::Workspace ws;
+    test::MainControls& w = ws.controls();
+    ws.openQuote(QStringLiteral("张三"), {{QStringLiteral("吊顶"), QStringLiteral("120"), {QStringLiteral("2")}, QStringLiteral("240")}});
+    ws.window().ComputeAllAndWriteSheets();
+    w.grandTotalBox->setText(QStringLiteral("not computed"));
+    clickComputeAll(w);
+    ASSERT_EQ(w.grandTotalBox->text(), QStringLiteral("240")) << "the click reaches the button while nothing waits";
+    w.grandTotalBox->setText(QStringLiteral("not computed"));
+
+    bool acted = false;
+    QString totalDuringTheWait;
+    const QPointer<MainWindow> main(&w.window);
+    duringTheWait(c, [&] {
+      acted = true;
+      clickComputeAll(w);
+      totalDuringTheWait = w.grandTotalBox->text();
+      main->close();  // as the tray's 退出程序 would
+    });
+    c.command(w, ws.runDir().file(QStringLiteral("/printed.pdf")));
+    setPrintDialogResponder({});
+    test::settle();
+
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(totalDuringTheWait, QStringLiteral("not computed")) << "全部计算 ran inside the command";
+    EXPECT_TRUE(main.isNull());
+    EXPECT_EQ(loadedWindow<MainWindow>(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a wait or a dialog was left up";
+  }
+}
+
+// The whole program, closed while a preview loads and while a print waits, ends with exit
+// code 0 (a program that used what went with 主窗口 would crash or hang instead). Each run
+// starts without the engine flags the test run may have been given, so under root it is the
+// program's own flags that let the engine start.
+TEST(WaitingForTheEngine, TheProgramEndsWithCodeZeroWhenClosedDuringACommand) {
+  // A child that starts afresh: the engine's threads do not survive a fork.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  for (const WaitCase& c : waitCases()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          ::alarm(120);  // a program that hangs ends by the signal instead
+          prepareBrowserEngine();
+          int code = 1;
+          {
+            test::RunDir run;
+            const QString page = run.file(QStringLiteral("/page.html"));
+            if (!files::writeFile(page, QByteArrayLiteral("<html><body><p>1234</p></body></html>"))) std::exit(2);
+            QTimer::singleShot(0, qApp, [&c, &run, page] {
+              test::MainControls w(*loadedWindow<MainWindow>());
+              w.quoteSheetView->setAddress(page);
+              w.detailSheetView->setAddress(page);
+              duringTheWait(c, [] { loadedWindow<MainWindow>()->close(); });
+              c.command(w, run.file(QStringLiteral("/printed.pdf")));
+            });
+            code = RunProgram();
+          }
+          std::exit(code);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace

@@ -2,14 +2,17 @@
 #include "app/state.h"
 #include "app/ui/main_window.h"
 #include "customers/quote_templates.h"
+#include "customers/ui/customer_dialog.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/ui/browser_view.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/list_box.h"
+#include "platform/ui/window.h"
 #include "tests/support/ui_helpers.h"
 #include "tests/support/workspace.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -167,4 +170,23 @@ TEST(ComputeAll, TheBrowserControlsPointAtThePages) {
   click(ws.controls().computeAllButton);
   EXPECT_EQ(ws.controls().quoteSheetView->address(), ws.runDir().file(QStringLiteral("/print.html")));
   EXPECT_EQ(ws.controls().detailSheetView->address(), ws.runDir().file(QStringLiteral("/print1.html")));
+}
+
+// With no customer named there is no quote: nothing is opened, so no missing file is
+// reported, whether compute-all runs by itself or inside 退出 and 取消.
+TEST(ComputeAll, WithNoCustomerNamedNothingIsLookedFor) {
+  Workspace ws;
+  MainControls& w = ws.controls();
+  ::testing::internal::CaptureStderr();
+  click(w.computeAllButton);
+  click(w.exitButton);
+  w.newCustomerAction->trigger();
+  Form* dialog = loadedWindow<CustomerDialog>();
+  ASSERT_NE(dialog, nullptr);
+  click(control<QPushButton>(dialog, QStringLiteral("按钮3")));
+  settle();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("tarvano:"), std::string::npos) << err;
+  EXPECT_FALSE(w.binding().isOpen());
+  EXPECT_EQ(w.grandTotalBox->text(), QStringLiteral("0"));
 }

@@ -244,3 +244,44 @@ TEST_F(CustomerCommandsTest, EndToEndOpenTheSampleAddTwoItemsTypeQuantitiesAndCo
   EXPECT_GT(sum, 0);
   EXPECT_NEAR(mw.grandTotalBox->text().toDouble(), sum, 0.005);
 }
+
+// A quantity typed into a part box and not left (the box keeps the focus) is priced before
+// 主窗口's table closes for another reason: the stored row's 合计 matches its quantities, and
+// the next compute-all adds the new amount.
+TEST(CustomerCommands, ATypedQuantityIsPricedWhenTheTableClosesForAnotherReason) {
+  const QString customer = QStringLiteral("张三");
+  const std::vector<QuoteRow> rows = {
+      {QStringLiteral("铲除墙皮"), QStringLiteral("30"), {QStringLiteral("2")}, QStringLiteral("60")},
+      {QStringLiteral("墙面乳胶漆"), QStringLiteral("25"), {QStringLiteral("10"), QStringLiteral("4")}, QStringLiteral("350")},
+      {QStringLiteral("吊顶"), QStringLiteral("120"), {QStringLiteral("1")}, QStringLiteral("120")}};
+  enum Close { kCloseMainWindow, kNew, kOpen };
+  for (const Close how : {kCloseMainWindow, kNew, kOpen}) {
+    SCOPED_TRACE(how == kCloseMainWindow ? "closing 主窗口" : how == kNew ? "文件>新建" : "文件>打开");
+    Workspace ws;
+    ws.openQuote(customer, rows);
+    MainControls& w = ws.controls();
+    w.itemList->setCurrentRow(1);
+    typeInto(w.partBox(2), QStringLiteral("0"));  // "4" becomes "40"
+    ASSERT_EQ(focus::current(), w.partBox(2)) << "the box keeps the focus";
+    switch (how) {
+      case kCloseMainWindow: w.window.close(); break;
+      case kNew: w.newCustomerAction->trigger(); break;
+      case kOpen: w.openCustomerAction->trigger(); break;
+    }
+    EXPECT_EQ(quoteCell(customer, 2, quote_column::part(2)), QStringLiteral("40"));
+    EXPECT_EQ(quoteCell(customer, 2, quote_column::kSubtotal), QStringLiteral("1250")) << "25 × (10 + 40)";
+
+    // The quote opened afresh in a new 主窗口 totals what its rows hold.
+    destroyWindow(&w.window);
+    settle();
+    auto* fresh = loadWindow<MainWindow>(nullptr, false);
+    ASSERT_NE(fresh, nullptr);
+    state().CurrentCustomerName = state().ItemListCustomerName = customer;
+    fresh->binding().setFile(QuoteTablePath(customer));
+    const MainControls f(*fresh);
+    for (const QuoteRow& r : rows) f.itemList->addItem(r.name);
+    click(f.computeAllButton);
+    EXPECT_EQ(f.grandTotalBox->text(), QStringLiteral("1430")) << "60 + 1250 + 120";
+    destroyWindow(fresh);
+  }
+}

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace tarvano;
 using namespace tarvano::test;
@@ -153,6 +156,7 @@ TEST_F(CustomerDialogTest, NewNamesAreCheckedBeforeAnythingIsWritten) {
   addCustomer({QStringLiteral("Wang Wu")});
   const QString unusable = QStringLiteral("客户姓名不能包含 \\ / : * ? \" < > | 等字符！");
   const QString duplicate = QStringLiteral("有重复文件名，请另输入新用户名！");
+  const QString empty = QStringLiteral("客户姓名不能为空，请输入客户姓名！");
   // The name column holds so many GBK bytes; the quote files would carry a longer name whole.
   const int width = masterNameWidth();
   ASSERT_GT(width, 1);
@@ -170,9 +174,15 @@ TEST_F(CustomerDialogTest, NewNamesAreCheckedBeforeAnythingIsWritten) {
       {QStringLiteral("a:b"), unusable, kMbExclamation},
       {QStringLiteral("谁?"), unusable, kMbExclamation},
       {QStringLiteral("Tab\there"), unusable, kMbExclamation},
+      // Half a surrogate pair would be written as a stand-in and share another name's files.
+      {QStringLiteral("张") + QChar(0xD83D), unusable, kMbExclamation},
+      {QChar(0xDE00) + QStringLiteral("张"), unusable, kMbExclamation},
+      // A customer named "" could never be opened again from 客户窗口.
+      {QString(), empty, kMbExclamation},
       {QString(width - 1, u'a') + QStringLiteral("长"), QStringLiteral("客户姓名太长，请另输入新用户名！"), kMbExclamation},  // one byte too many
       {QStringLiteral("Wang Wu "), QString()},  // a trailing space makes another name
-      {QString(), QString()},                   // nothing forbids the empty name
+      {QStringLiteral(" "), QString()},         // a blank is a name like any other
+      {QStringLiteral("张😀"), QString()},      // a whole surrogate pair is a character
       {QString(width, u'a'), QString()},        // as long as the column holds
   };
   for (const Case& c : cases) {
@@ -506,27 +516,65 @@ TEST_F(CustomerDialogTest, ARefusedNameLeavesTheListedCustomersQuoteOpen) {
   }
 }
 
-// A full disk: the master table cannot take the new row, and the row that was last must not
-// take the new customer instead.
-TEST_F(CustomerDialogTest, ANewRowTheMasterTableCannotTakeWritesNothing) {
-  const QByteArray before = masterBytes();
-  const QStringList filesBefore = customerFiles();
-  const int customerRowBefore = state().CustomerRow;
-  CustomerDialog* d = newCustomer();
-  fill(d, {QStringLiteral("满盘客户"), QStringLiteral("地址")});
-  choose(d, {QStringLiteral("客厅")});
-  {
-    FileSizeLimit full(before.size());
-    click(d->okButton);
+const QString kFilesNotWritten = QStringLiteral("无法写入客户文件（磁盘已满或不可写），客户未保存！");
+
+// A full disk, or a companion file that cannot be written: the quote files go in whole
+// before the master row, or nothing stays, and the user is told why.
+TEST_F(CustomerDialogTest, ANewCustomerWhoseFilesCannotBeWrittenWritesNothing) {
+  const QString name = QStringLiteral("满盘客户");
+  const QByteArray master = masterBytes();
+  ASSERT_GT(master.size(), QuoteTableTemplate().size() + MemoFileTemplate().size());
+  enum Fault { kQuoteTooBig, kCompanionBlocked, kMasterRowTooBig };
+  for (const Fault fault : {kQuoteTooBig, kCompanionBlocked, kMasterRowTooBig}) {
+    SCOPED_TRACE(fault == kQuoteTooBig ? "no room for the quote table"
+                 : fault == kCompanionBlocked ? "the companion cannot be written"
+                                              : "no room for the master row");
+    // A folder where the companion goes makes its write fail after the table's went in.
+    const QString blocker = tables::memoPathFor(QuoteTablePath(name));
+    if (fault == kCompanionBlocked) {
+      ASSERT_TRUE(QDir().mkdir(blocker));
+    }
+    const QStringList filesBefore = customerFiles();
+    const int customerRowBefore = state().CustomerRow;
+    MessageBoxes boxes;
+    CustomerDialog* d = newCustomer();
+    fill(d, {name, QStringLiteral("地址")});
+    choose(d, {QStringLiteral("客厅")});
+    {
+      // The quote table's image is 2,060 bytes, its companion's 512; the master table is
+      // larger than both.
+      std::optional<FileSizeLimit> full;
+      if (fault == kQuoteTooBig) full.emplace(1000);
+      if (fault == kMasterRowTooBig) full.emplace(master.size());
+      click(d->okButton);
+    }
+    settle();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, kFilesNotWritten);
+    EXPECT_EQ(boxes.shown()[0].flags, kMbError);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("警告！"));
+    EXPECT_EQ(masterBytes(), master);
+    EXPECT_EQ(customerFiles(), filesBefore);
+    EXPECT_FALSE(files::exists(QuoteTablePath(name))) << "no half pair is left";
+    EXPECT_EQ(state().CustomerRow, customerRowBefore);
+    ASSERT_EQ(loadedDialog(), d) << "the dialog stays open";
+    d->close();
+    settle();
+    EXPECT_EQ(masterBytes(), master) << "closing stores no row either";
+    if (fault == kCompanionBlocked) {
+      ASSERT_TRUE(QDir().rmdir(blocker));
+    }
   }
+  // With room again the same customer goes in whole.
+  MessageBoxes boxes;
+  CustomerDialog* d = newCustomer();
+  fill(d, {name});
+  click(d->okButton);
   settle();
-  EXPECT_EQ(masterBytes(), before);
-  EXPECT_EQ(customerFiles(), filesBefore);
-  EXPECT_EQ(state().CustomerRow, customerRowBefore);
-  ASSERT_EQ(loadedDialog(), d) << "the dialog stays open";
-  d->close();
-  settle();
-  EXPECT_EQ(masterBytes(), before) << "closing stores no row either";
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(masterRow(masterRowCount()).value(0), name);
+  EXPECT_TRUE(files::exists(QuoteTablePath(name)));
+  EXPECT_TRUE(files::exists(tables::memoPathFor(QuoteTablePath(name))));
 }
 
 TEST_F(CustomerDialogTest, EnterReleasedWithoutItsPressSavesNothing) {

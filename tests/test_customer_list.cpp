@@ -12,6 +12,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 #include "tests/support/customer_list_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/ui_helpers.h"
 
 #include <QContextMenuEvent>
@@ -299,6 +300,26 @@ TEST_F(CustomerListTest, DeleteAsksThenRemovesTheRowAndBothQuoteFiles) {
     destroyWindow(w);
     settle();
   }
+}
+
+// A master table that refuses the delete keeps the customer listed, and so its quote stays
+// too. No write reaching the file stands in for a read-only one, which root would still write.
+TEST_F(CustomerListTest, DeleteKeepsTheQuoteWhenTheRowCannotGo) {
+  MessageBoxes boxes({kAnswerOk});
+  CustomerListWindow* w = openList();
+  clickRow(2);
+  const QStringList listed = captions(w->list);
+  const QStringList filesBefore = customerFiles();
+  const auto masterBefore = files::readFile(CustomerMasterTablePath());
+  {
+    FileSizeLimit noWrites(1);
+    click(w->deleteButton);
+  }
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("是否要删除用户？"));
+  EXPECT_EQ(files::readFile(CustomerMasterTablePath()), masterBefore);
+  EXPECT_EQ(captions(w->list), listed);
+  EXPECT_EQ(customerFiles(), filesBefore) << "the customer still listed keeps its quote";
 }
 
 // A stored name that cannot be a file name would take files outside "/客户/" with it.

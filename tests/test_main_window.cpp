@@ -1,7 +1,10 @@
 // 主窗口: start-up layout, the cover picture, and editing a quote as a user does.
 #include "app/state.h"
 #include "app/ui/main_window.h"
+#include "customers/customer_master.h"
 #include "customers/quote_templates.h"
+#include "customers/ui/customer_dialog.h"
+#include "platform/ui/display_box.h"
 #include "platform/ui/window.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/list_box.h"
@@ -9,10 +12,13 @@
 #include "tests/support/ui_helpers.h"
 #include "tests/support/workspace.h"
 
+#include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -232,4 +238,83 @@ TEST(MainWindowLayout, TheCoverHidesTheWorkAreaOnTheSmallestScreen) {
       continue;
     EXPECT_TRUE(w.cover->geometry().contains(c->geometry())) << c->objectName().toStdString();
   }
+}
+
+// With "logo.jpg" missing, the closed customer's items stay hidden under the empty cover.
+TEST(MainWindowLayout, TheCoverHidesTheWorkAreaWithoutItsPicture) {
+  Workspace ws;
+  MainControls& w = ws.controls();
+  ws.openQuote(QStringLiteral("张三"), threeItems(), 5);
+  w.itemList->setCurrentRow(1);
+  const QImage away = w.workArea->grab().toImage();
+
+  QFile::remove(ws.runDir().file(QStringLiteral("/logo.jpg")));
+  ws.window().CloseCurrentCustomer();
+  ASSERT_TRUE(coverInFront(w));
+  ASSERT_TRUE(w.cover->pixmap().isNull());
+  const QImage covered = w.workArea->grab().toImage();
+  EXPECT_NE(covered, away);
+  // Nothing shows through: the cover is one colour from edge to edge.
+  const QImage cover = covered.copy(w.cover->geometry());
+  int differing = 0;
+  for (int y = 0; y < cover.height(); ++y)
+    for (int x = 0; x < cover.width(); ++x) differing += cover.pixel(x, y) != cover.pixel(0, 0);
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(DisplayBoxes, ContrastRatioOfKnownColours) {
+  struct Case {
+    QColor a, b;
+    double ratio;
+  } cases[] = {
+      {Qt::black, Qt::white, 21.0},
+      {Qt::white, Qt::black, 21.0},
+      {QColor(0x77, 0x77, 0x77), QColor(0x77, 0x77, 0x77), 1.0},
+      {QColor(0xbe, 0xbe, 0xbe), QColor(0xef, 0xef, 0xef), 1.6},  // a style's disabled grey
+      {QColor(0x76, 0x76, 0x76), Qt::white, 4.5},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 0.05) << c.a.name().toStdString();
+}
+
+// The item and total boxes stay disabled, look it, and their text reads well on the
+// backgrounds a disabled box is drawn on.
+TEST(DisplayBoxes, DisabledButReadable) {
+  Workspace ws;
+  for (const char* name : {"项目类别编辑框", "项目名称编辑框", "计量单位编辑框", "单价编辑框", "总数量编辑框",
+                           "小计金额编辑框", "合计金额编辑框"}) {
+    SCOPED_TRACE(name);
+    auto* box = control<QLineEdit>(&ws.window(), QString::fromUtf8(name));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isEnabled());
+    const QPalette p = box->palette();
+    const QColor text = p.color(QPalette::Disabled, QPalette::Text);
+    for (auto role : {QPalette::Base, QPalette::Window}) {
+      const QColor background = p.color(QPalette::Disabled, role);
+      EXPECT_GE(contrastRatio(text, background), kMinimumTextContrast) << role;
+      EXPECT_LT(contrastRatio(text, background), contrastRatio(p.color(QPalette::Active, QPalette::Text), background))
+          << "still greyed";
+    }
+  }
+}
+
+// The longest name the part list's column holds, numbered as the twentieth of its kind,
+// fits every part label of a 1024 × 768 screen, beside its box.
+TEST(MainWindowLayout, TheLongestPartNameWithItsNumberFitsItsLabel) {
+  Workspace ws({1024, 768});
+  MainControls& w = ws.controls();
+  TableBinding parts;
+  parts.setFile(ProjectPartTablePath());
+  const int bytes = parts.columnWidth(kProjectPartNameColumn);  // DataName
+  ASSERT_GE(bytes, 2);
+  const QString longest = QStringLiteral("儿童房（二层）北侧带飘窗的阳台区域及储物间").left(bytes / 2) + u"19";
+  ASSERT_EQ(bytes / 2, 15) << "the pool of characters above is long enough";
+  ws.window().LabelPartBoxes(QStringList(kPartBoxes, longest));
+  for (int k = 1; k <= kPartBoxes; ++k) {
+    SCOPED_TRACE(k);
+    QLabel* label = w.partLabel(k);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(longest), label->contentsRect().width());
+    EXPECT_LE(label->geometry().right(), w.partBox(k)->geometry().left());
+    EXPECT_LE(w.partBox(k)->geometry().right(), w.partGroup->contentsRect().right());
+  }
+  EXPECT_LE(w.partGroup->geometry().right(), w.workArea->width());
 }

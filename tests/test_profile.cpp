@@ -33,7 +33,7 @@ const QStringList kBase = {
     QStringLiteral("空=  "),      // 4  value only blanks
     QStringLiteral("[乙]"),       // 5
     QStringLiteral("键=乙值"),    // 6
-    QStringLiteral(" [丙]"),      // 7  ends 乙, but is not found as 丙
+    QStringLiteral(" [丙]"),      // 7  ends 乙, and is found as 丙, the name it lists as
     QStringLiteral("别=丙值"),    // 8
     QStringLiteral("[Admin]"),    // 9
     QStringLiteral("口令=upper"), // 10
@@ -112,7 +112,7 @@ TEST_F(ProfileTest, ReadingKeys) {
       {u"甲", u"键", u"缺省"},         // 键 belongs to the next section
       {u"乙", u"键", u"乙值"},
       {u"乙", u"别", u"缺省"},         // " [丙]" ended 乙
-      {u"丙", u"别", u"缺省"},         // and cannot be found by name
+      {u"丙", u"别", u"丙值"},         // and is found by the name it lists as
       {u"Admin", u"口令", u"upper"},
       {u"admin", u"口令", u"lower"},  // an exact header wins
       {u"ADMIN", u"口令", u"upper"},  // otherwise the first one in any letter case
@@ -159,7 +159,7 @@ TEST_F(ProfileTest, WritingKeys) {
       {u"甲", u"空", u"新", {4, 1, {QStringLiteral("空=新")}}},
       {u"甲", u"新键", u"v", {5, 0, {QStringLiteral("新键=v")}}},  // before the next header
       {u"乙", u"新", u"v", {7, 0, {QStringLiteral("新=v")}}},      // before " [丙]"
-      {u"丙", u"别", u"v", {16, 0, {QStringLiteral("[丙]"), QStringLiteral("别=v")}}},
+      {u"丙", u"别", u"v", {8, 1, {QStringLiteral("别=v")}}},
       {u"Admin", u"口令", u"x", {10, 1, {QStringLiteral("口令=x")}}},
       {u"admin", u"口令", u"x", {12, 1, {QStringLiteral("口令=x")}}},
       {u"ADMIN", u"口令", u"x", {10, 1, {QStringLiteral("口令=x")}}},
@@ -203,7 +203,7 @@ TEST_F(ProfileTest, DeletingSections) {
   } rows[] = {
       {u"甲", true, {0, 5, {}}},  {u"乙", true, {5, 2, {}}},  // stops at " [丙]"
       {u"Admin", true, {9, 2, {}}}, {u"admin", true, {11, 2, {}}}, {u"ADMIN", true, {9, 2, {}}},
-      {u"尾", true, {13, 3, {}}},  {u"丙", false, {}},          {u"无", false, {}},
+      {u"尾", true, {13, 3, {}}},  {u"丙", true, {7, 2, {}}},    {u"无", false, {}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(QString::fromUtf16(r.section).toStdString());

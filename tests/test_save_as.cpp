@@ -147,6 +147,9 @@ TEST_F(SaveAsTest, ANameThatCannotNameAFileIsRefusedBeforeAnythingIsWritten) {
       {"backslash", QStringLiteral("..\\系统数据库\\中级"), QStringLiteral("李四"), refusal},
       {"colon", QStringLiteral("李四:2"), QStringLiteral("李四"), refusal},
       {"question mark", QStringLiteral("李四?"), QStringLiteral("李四"), refusal},
+      {"half a surrogate pair", QStringLiteral("李四") + QChar(0xD83D), QStringLiteral("李四"), refusal},
+      // A customer named "" could never be opened again from 客户窗口.
+      {"empty", QString(), QStringLiteral("李四"), QStringLiteral("客户姓名不能为空，请输入客户姓名！")},
       // The row would keep a cut name, the files the whole one.
       {"one byte longer than the name column", QString(width - 1, u'a') + QStringLiteral("长"), QStringLiteral("李四"),
        QStringLiteral("客户姓名太长，请另输入新用户名！")},
@@ -161,7 +164,7 @@ TEST_F(SaveAsTest, ANameThatCannotNameAFileIsRefusedBeforeAnythingIsWritten) {
     MessageBoxes boxes;
     SaveAsWindow* d = openSaveAs(2);
     listWindow()->findBox->setText(c.findBox);
-    fill(d, {c.newName});
+    d->boxes.name->setText(c.newName);  // pasted: no key types half a surrogate pair
     click(d->okButton);
     settle();
     ASSERT_EQ(boxes.shown().size(), 1u) << c.what;
@@ -193,23 +196,36 @@ TEST_F(SaveAsTest, WithNoRowChosenNoPartsAreWrittenButTheFindBoxFilesAreCopied) 
   EXPECT_EQ(quoteBytes(copyName, "EDT"), quoteBytes(zhang[0], "EDT"));
 }
 
-// A full disk: the master table cannot take the copy's row, and the row that was last must
-// not take the copy instead.
-TEST_F(SaveAsTest, ARowTheMasterTableCannotTakeWritesNothing) {
+// A full disk: the copies go in whole before the row, or nothing stays, and the user is
+// told why.
+TEST_F(SaveAsTest, ACopyWhoseFilesCannotBeWrittenWritesNothing) {
   const QByteArray before = files::readFile(CustomerMasterTablePath()).value_or(QByteArray());
-  const QStringList filesBefore = customerFiles();
-  MessageBoxes boxes;
-  SaveAsWindow* d = openSaveAs(1);
-  fill(d, {QStringLiteral("副本")});
-  {
-    FileSizeLimit full(before.size());
-    click(d->okButton);
+  // The chosen customer's quote files are the empty images (2,060 and 512 bytes).
+  ASSERT_GT(before.size(), QuoteTableTemplate().size() + MemoFileTemplate().size());
+  const struct {
+    const char* what;
+    long long limit;
+  } cases[] = {{"no room for the copies", 1000}, {"no room for the master row", before.size()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QStringList filesBefore = customerFiles();
+    MessageBoxes boxes;
+    SaveAsWindow* d = openSaveAs(1);
+    fill(d, {QStringLiteral("副本")});
+    {
+      FileSizeLimit full(c.limit);
+      click(d->okButton);
+    }
+    settle();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("无法写入客户文件（磁盘已满或不可写），客户未保存！"));
+    EXPECT_EQ(boxes.shown()[0].flags, kMbError);
+    EXPECT_EQ(files::readFile(CustomerMasterTablePath()), before);
+    EXPECT_EQ(customerFiles(), filesBefore) << "no quote file is left";
+    EXPECT_EQ(saveAsWindow(), d) << "the window stays open";
+    destroyWindow(listWindow());
+    settle();
   }
-  settle();
-  EXPECT_TRUE(boxes.shown().empty());
-  EXPECT_EQ(files::readFile(CustomerMasterTablePath()), before);
-  EXPECT_EQ(customerFiles(), filesBefore) << "no quote file is copied";
-  EXPECT_EQ(saveAsWindow(), d) << "the window stays open";
 }
 
 TEST_F(SaveAsTest, CancelWritesNothing) {
@@ -225,7 +241,7 @@ TEST_F(SaveAsTest, CancelWritesNothing) {
   EXPECT_NE(listWindow(), nullptr) << "客户窗口 stays";
 }
 
-TEST_F(SaveAsTest, APickedDateOverwritesItsBoxWithTheWholeDateTime) {
+TEST_F(SaveAsTest, APickedDateOverwritesItsBox) {
   SaveAsWindow* d = openSaveAs(2);
   struct Case {
     const char* picker;
@@ -236,13 +252,13 @@ TEST_F(SaveAsTest, APickedDateOverwritesItsBoxWithTheWholeDateTime) {
     auto* picker = control<QDateEdit>(d, QString::fromUtf8(c.picker));
     typeInto(c.box, QStringLiteral("下个月"));
     picker->setDate(QDate(2026, 7, 15));
-    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15 00:00:00"));
+    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15"));
     // The day already shown, clicked or chosen with Enter in the pop-up, changes no date.
     typeInto(c.box, QStringLiteral("下个月"));
     Q_EMIT picker->calendarWidget()->clicked(picker->date());
-    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15 00:00:00"));
+    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15"));
     typeInto(c.box, QStringLiteral("下个月"));
     Q_EMIT picker->calendarWidget()->activated(picker->date());
-    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15 00:00:00"));
+    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15"));
   }
 }

@@ -169,12 +169,50 @@ TEST_F(UsersFileTest, LetterCaseOfUserNames) {
   EXPECT_TRUE(DeleteUser(QStringLiteral("Admin")));
   EXPECT_EQ(plain(), lower);
 
-  // A header with a blank before "[" cannot be found, and its user does not reach the
-  // section of the name that differs only in letter case.
-  const QString blanked = crlf({QStringLiteral(" [Admin]"), QStringLiteral("口令=upper")});
-  plant(blanked + lower);
-  EXPECT_EQ(ReadUserPassword(QStringLiteral("Admin")), QString());
-  EXPECT_EQ(ReadUserPassword(QStringLiteral("admin")), QStringLiteral("lower"));
+}
+
+// Every header that lists as "Bob" is Bob's: reading, writing and deleting by the listed
+// name reach that section and never bob's, which differs only in letter case.
+TEST_F(UsersFileTest, AListedNameReachesTheSectionThatProducedIt) {
+  const QString bob = crlf({QStringLiteral("[bob]"), QStringLiteral("口令=lower")});
+  for (const char* header : {"[Bob ]", "[ Bob]", " [Bob]", "[Bob] ", "[[Bob]]", "[B[o]b]"}) {
+    SCOPED_TRACE(header);
+    const QString own = crlf({QString::fromUtf8(header), QStringLiteral("口令=own")});
+    for (const bool ownFirst : {true, false}) {
+      SCOPED_TRACE(ownFirst ? "Bob's section first" : "bob's section first");
+      const auto content = [&](const QString& mine) { return ownFirst ? mine + bob : bob + mine; };
+      plant(content(own));
+      PrepareUsersFile();
+      const QStringList listed =
+          ownFirst ? QStringList{QStringLiteral("Bob"), QStringLiteral("bob")} : QStringList{QStringLiteral("bob"), QStringLiteral("Bob")};
+      ASSERT_EQ(state().UserNames, listed);
+      EXPECT_EQ(ReadUserPassword(QStringLiteral("Bob")), QStringLiteral("own"));
+      EXPECT_EQ(ReadUserPassword(QStringLiteral("bob")), QStringLiteral("lower"));
+      EXPECT_TRUE(WriteUserPassword(QStringLiteral("Bob"), QStringLiteral("new")));
+      EXPECT_EQ(plain(), content(crlf({QString::fromUtf8(header), QStringLiteral("口令=new")})));
+      EXPECT_TRUE(DeleteUser(QStringLiteral("Bob")));
+      EXPECT_EQ(plain(), bob);
+    }
+  }
+}
+
+// A name that would list as another (brackets, blanks around it) is refused: nothing is
+// read, written or deleted, and the administrator keeps the one section that is his.
+TEST_F(UsersFileTest, NamesThatWouldListAsAnotherAreRefused) {
+  const QString admin = crlf({u'[' + kAdmin + u']', QStringLiteral("口令=a")});
+  const QString bob = crlf({QStringLiteral("[Bob]"), QStringLiteral("口令=b")});
+  const QStringList names = {u'[' + kAdmin, kAdmin + u']', u'[' + kAdmin + u']', u'[' + kAdmin + u'[',
+                             QStringLiteral("Bob "), QStringLiteral(" Bob"), QStringLiteral("[Bob]")};
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    plant(admin + bob);
+    PrepareUsersFile();
+    EXPECT_EQ(ReadUserPassword(name), QString());
+    EXPECT_FALSE(WriteUserPassword(name, QStringLiteral("x")));
+    EXPECT_FALSE(DeleteUser(name));
+    EXPECT_EQ(plain(), admin + bob);
+    EXPECT_EQ(LoadUserNames(), 2);
+  }
 }
 
 TEST_F(UsersFileTest, UserRoutines) {

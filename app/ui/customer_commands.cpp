@@ -17,7 +17,7 @@ void MainWindow::wireCustomerCommands() {
 
 void MainWindow::ClearWorkArea() {
   state().CustomerDialogMode = kNewCustomerMode;
-  binding_.setFile(QString());
+  CloseQuoteTable();
   for (QLineEdit* box : {categoryBox_, nameBox_, unitBox_, priceBox_, totalQuantityBox_, subtotalBox_}) box->clear();
   for (int k = 1; k <= kPartBoxes; ++k) partBox(k)->clear();
 }

@@ -1,10 +1,31 @@
-// 主窗口: the grade radio boxes 单选框1 … 单选框3, one per grade in the order of Grades().
+// 主窗口: the grade radio boxes 单选框1 "中级", 单选框2 "中高级", 单选框3 "高级", one per grade in
+// the order of Grades(). A user's click makes the box's grade the customer's grade and the
+// price grade, re-prices the open quote from that grade's price list and stores the grade in
+// the customer's master row; Enter on a box only recomputes. A box that the program checks
+// or unchecks runs nothing.
+#include "app/state.h"
 #include "app/ui/main_window.h"
+#include "catalogue/catalogue_items.h"
+#include "catalogue/quote_repricing.h"
 #include "customers/customer_master.h"
+#include "platform/table_file.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/list_box.h"
 
+#include <QListWidget>
 #include <QRadioButton>
 
 namespace tarvano {
+
+void MainWindow::wireGrades() {
+  for (QRadioButton* box : gradeBoxes_) {
+    // clicked, not toggled: a box the program checks must not re-price anything.
+    connect(box, &QRadioButton::clicked, this, [this, box] { ChooseGrade(box->text()); });
+    focus::onKeyUp(box, [this](int key) {
+      if (key == focus::kEnter) ComputeAllAndWriteSheets();
+    });
+  }
+}
 
 void MainWindow::CheckGradeBox(const QString& grade) {
   for (size_t i = 0; i < gradeBoxes_.size(); ++i) {
@@ -21,6 +42,49 @@ void MainWindow::UncheckGradeBoxes() {
     box->setChecked(false);
     box->setAutoExclusive(true);
   }
+}
+
+// Row 1 current and entry 0 selected, and with RecalcCurrentItem the boxes hold row 1's own
+// totals: while entry 0 is selected, compute-all stores the shown boxes into row 1, so they
+// must not be another row's.
+void MainWindow::showFirstItemForComputing() {
+  binding_.first();
+  list_box::select(itemList_, 0);
+  RecalcCurrentItem();
+}
+
+void MainWindow::RepriceForGrade() {
+  const AppState& s = state();
+  // Closing the quote stores a quantity typed and not yet stored, so its amount counts it.
+  binding_.setFile(QString());
+  // The quote whose items the list shows, and the master row only when it is that customer's.
+  GradeChange change;
+  change.grade = s.CustomerGrade;
+  change.priceListPath = PriceListPath(s.PriceGrade);
+  change.quotePath = quotePath();
+  change.masterPath = CustomerMasterTablePath();
+  change.customerName = s.ItemListCustomerName;
+  change.customerRow = s.CustomerRow;
+  change.entries = list_box::texts(itemList_);
+  RepriceQuoteForGrade(change);
+
+  ReopenQuote();
+  showFirstItemForComputing();
+  ComputeAllAndWriteSheets();
+  binding_.first();
+  list_box::select(itemList_, 0);
+  tables::syncAll();
+}
+
+void MainWindow::ChooseGrade(const QString& grade) {
+  AppState& s = state();
+  s.PriceGrade = grade;
+  s.CustomerGrade = grade;
+  RepriceForGrade();
+  s.GrandTotal = 0;
+  binding_.first();
+  ComputeAllAndWriteSheets();
+  ComputeAllAndWriteSheets();
 }
 
 }  // namespace tarvano

@@ -6,6 +6,7 @@
 #include "platform/ui/bound_line_edit.h"
 #include "platform/ui/browser_view.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/display_box.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/screen.h"
@@ -23,11 +24,18 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace tarvano {
 
 namespace {
 
 // The part labels do not follow the box numbers from row 5 on.
+// The item area's width: the narrowest screen's, and the one at which the part labels hold
+// the longest name the part list allows (15 Chinese characters) with a two-digit number.
+constexpr int kNarrowItemArea = 516;
+constexpr int kWideItemArea = 776;
+
 constexpr std::array<int, kPartBoxes> kPartLabelNumbers = {8,  9,  10, 11, 12, 13, 14, 15, 16, 18,
                                                            19, 17, 22, 20, 23, 21, 26, 27, 25, 24};
 
@@ -38,6 +46,8 @@ MainWindow::MainWindow(QWidget* parent) : Form(parent) {
   buildControls();
   wireQuoteEditing();
   wireCustomerCommands();
+  wireGrades();
+  wireDatabaseMenu();
 }
 
 MainWindow::~MainWindow() = default;
@@ -68,42 +78,37 @@ void MainWindow::buildControls() {
   itemList_ = makeControl<ListBox>(itemGroup_, "已添加的工程项目列表框", {8, 22, 208, 355});
   itemList_->setSelectionMode(QAbstractItemView::SingleSelection);
 
-  // Right: the current item, the totals, the part boxes.
-  const int x = 240;
-  makeControl<QLabel>(area, "标签1", {x, 40, 72, 24}, QStringLiteral("项目类别："));
-  categoryBox_ = makeControl<QLineEdit>(area, "项目类别编辑框", {x + 74, 40, 200, 24});
-  addItemButton_ = makeControl<QPushButton>(area, "添加项目按钮", {x + 284, 38, 100, 28}, QStringLiteral("添加项目"));
-  addSupplementButton_ =
-      makeControl<QPushButton>(area, "添加补充项目按钮", {x + 392, 38, 124, 28}, QStringLiteral("添加补充项目"));
-
-  makeControl<QLabel>(area, "标签2", {x, 72, 72, 24}, QStringLiteral("项目名称："));
-  nameBox_ = makeControl<QLineEdit>(area, "项目名称编辑框", {x + 74, 72, 442, 24});
-
-  makeControl<QLabel>(area, "标签3", {x, 104, 72, 24}, QStringLiteral("计量单位： "));
-  unitBox_ = makeControl<QLineEdit>(area, "计量单位编辑框", {x + 74, 104, 80, 24});
-  makeControl<QLabel>(area, "标签4", {x + 166, 104, 72, 24}, QStringLiteral("单价(元)："));
-  priceBox_ = makeControl<QLineEdit>(area, "单价编辑框", {x + 240, 104, 100, 24});
-  makeControl<QLabel>(area, "标签5", {x + 352, 104, 60, 24}, QStringLiteral("总数量："));
-  totalQuantityBox_ = makeControl<QLineEdit>(area, "总数量编辑框", {x + 414, 104, 102, 24});
-
-  makeControl<QLabel>(area, "标签6", {x, 136, 72, 24}, QStringLiteral("小计金额："));
-  subtotalBox_ = makeControl<QLineEdit>(area, "小计金额编辑框", {x + 74, 136, 120, 24});
-  makeControl<QLabel>(area, "标签7", {x + 206, 136, 72, 24}, QStringLiteral("合计金额："));
-  grandTotalBox_ = makeControl<QLineEdit>(area, "合计金额编辑框", {x + 280, 136, 130, 24});
-  computeAllButton_ = makeControl<QPushButton>(area, "全部计算按钮", {x + 422, 134, 94, 28}, QStringLiteral("全部计算"));
+  // Right: the current item, the totals, the part boxes; placed by layOutItemArea once the
+  // window knows its width.
+  const std::array<QString, 7> captions = {QStringLiteral("项目类别："), QStringLiteral("项目名称："),
+                                           QStringLiteral("计量单位： "), QStringLiteral("单价(元)："),
+                                           QStringLiteral("总数量："),   QStringLiteral("小计金额："),
+                                           QStringLiteral("合计金额：")};
+  for (size_t i = 0; i < captions.size(); ++i)
+    itemLabels_[i] = makeControl<QLabel>(area, QStringLiteral("标签%1").arg(i + 1), {}, captions[i]);
+  categoryBox_ = makeControl<QLineEdit>(area, "项目类别编辑框");
+  addItemButton_ = makeControl<QPushButton>(area, "添加项目按钮", {}, QStringLiteral("添加项目"));
+  addSupplementButton_ = makeControl<QPushButton>(area, "添加补充项目按钮", {}, QStringLiteral("添加补充项目"));
+  nameBox_ = makeControl<QLineEdit>(area, "项目名称编辑框");
+  unitBox_ = makeControl<QLineEdit>(area, "计量单位编辑框");
+  priceBox_ = makeControl<QLineEdit>(area, "单价编辑框");
+  totalQuantityBox_ = makeControl<QLineEdit>(area, "总数量编辑框");
+  subtotalBox_ = makeControl<QLineEdit>(area, "小计金额编辑框");
+  grandTotalBox_ = makeControl<QLineEdit>(area, "合计金额编辑框");
+  computeAllButton_ = makeControl<QPushButton>(area, "全部计算按钮", {}, QStringLiteral("全部计算"));
   // The item and total boxes only show; quantities are typed into the part boxes.
   for (QLineEdit* box : {categoryBox_, nameBox_, unitBox_, priceBox_, totalQuantityBox_, subtotalBox_, grandTotalBox_})
-    box->setDisabled(true);
+    makeDisplayOnly(box);
 
-  partGroup_ = makeControl<QGroupBox>(area, "分组框3", {x, 168, 516, 298}, QStringLiteral("工程部位"));
+  partGroup_ = makeControl<QGroupBox>(area, "分组框3", {}, QStringLiteral("工程部位"));
   // Only digits, a sign and a decimal point can be typed into a quantity.
   auto* quantity = new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(-?\d*\.?\d*)")), this);
   for (int k = 1; k <= kPartBoxes; ++k) {
-    const int row = (k - 1) / 2, left = (k - 1) % 2 == 0 ? 10 : 262;
-    const int y = 22 + row * 27;
-    auto* label = makeControl<QLabel>(partGroup_, QStringLiteral("标签%1").arg(kPartLabelNumbers[size_t(k - 1)]),
-                                      {left, y, 88, 24}, QString());
-    auto* box = makeControl<QLineEdit>(partGroup_, QStringLiteral("辑框%1").arg(k), {left + 90, y, 150, 24});
+    auto* label =
+        makeControl<QLabel>(partGroup_, QStringLiteral("标签%1").arg(kPartLabelNumbers[size_t(k - 1)]), {}, QString());
+    // Next to its box, however short the name.
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* box = makeControl<QLineEdit>(partGroup_, QStringLiteral("辑框%1").arg(k));
     box->setValidator(quantity);
     box->setMaxLength(quote_column::kPartWidth);  // what the part column holds, so nothing typed is cut
     label->hide();
@@ -111,11 +116,13 @@ void MainWindow::buildControls() {
     partLabels_[size_t(k - 1)] = label;
     partBoxes_[size_t(k - 1)] = box;
   }
-  deleteButton_ = makeControl<QPushButton>(area, "按钮4", {x + 140, 472, 90, 28}, QStringLiteral("删除"));
-  exitButton_ = makeControl<QPushButton>(area, "按钮7", {x + 290, 472, 90, 28}, QStringLiteral("退出"));
+  deleteButton_ = makeControl<QPushButton>(area, "按钮4", {}, QStringLiteral("删除"));
+  exitButton_ = makeControl<QPushButton>(area, "按钮7", {}, QStringLiteral("退出"));
 
   cover_ = makeControl<QLabel>(area, "图片框1");
   cover_->setScaledContents(true);
+  // Opaque with or without its picture: it hides the work area while no customer is open.
+  cover_->setAutoFillBackground(true);
 
   quoteSheetView_ = makeControl<BrowserView>(area, "超文本浏览框1");
   quoteSheetView_->hide();
@@ -143,6 +150,7 @@ void MainWindow::created() {
   menuBar_->setGeometry(0, 0, width(), menuHeight);
   workArea_->setGeometry(0, menuHeight, width(), height() - menuHeight);
   // The themed visual style needs nothing on this platform.
+  layOutItemArea();
   cover_->raise();
   cover_->setGeometry(1, 33, width() - 3, height() - 100);
   ShowCoverPicture();
@@ -152,9 +160,50 @@ void MainWindow::created() {
   statusBar_->setGeometry(0, workArea_->height() - 22, workArea_->width(), 22);
 }
 
+// Right of the item list, as wide as the window allows up to the width at which the longest
+// part name the part list can hold, with its number, fits its label.
+void MainWindow::layOutItemArea() {
+  const int x = 240, top = 40, rowStep = 32;
+  const int w = std::clamp(workArea_->width() - x - 8, kNarrowItemArea, kWideItemArea);
+  const auto place = [](QWidget* c, int left, int y, int width, int height = 24) { c->setGeometry(left, y, width, height); };
+
+  // Category, then the two add buttons at the right edge.
+  place(itemLabels_[0], x, top, 72);
+  place(addSupplementButton_, x + w - 124, top - 2, 124, 28);
+  place(addItemButton_, x + w - 124 - 8 - 100, top - 2, 100, 28);
+  place(categoryBox_, x + 74, top, addItemButton_->x() - 10 - (x + 74));
+  place(itemLabels_[1], x, top + rowStep, 72);
+  place(nameBox_, x + 74, top + rowStep, w - 74);
+  // Unit, unit price and total quantity share the row in thirds.
+  const int third = w / 3;
+  for (int i = 0; i < 3; ++i) {
+    QLineEdit* box = std::array{unitBox_, priceBox_, totalQuantityBox_}[size_t(i)];
+    place(itemLabels_[size_t(2 + i)], x + i * third, top + 2 * rowStep, 72);
+    place(box, x + i * third + 74, top + 2 * rowStep, (i == 2 ? w - 2 * third : third - 12) - 74);
+  }
+  // Subtotal and grand total in halves, 全部计算 at the right edge.
+  const int half = (w - 94 - 12) / 2;
+  for (int i = 0; i < 2; ++i) {
+    place(itemLabels_[size_t(5 + i)], x + i * half, top + 3 * rowStep, 72);
+    place(i == 0 ? subtotalBox_ : grandTotalBox_, x + i * half + 74, top + 3 * rowStep, half - 74 - 12);
+  }
+  place(computeAllButton_, x + w - 94, top + 3 * rowStep - 2, 94, 28);
+
+  // The part boxes in two columns of ten; the labels take what the boxes leave.
+  place(partGroup_, x, top + 4 * rowStep, w, 298);
+  const int column = (w - 20 - 16) / 2, boxWidth = 120;
+  for (int k = 1; k <= kPartBoxes; ++k) {
+    const int left = (k - 1) % 2 == 0 ? 10 : 10 + column + 16, y = 22 + (k - 1) / 2 * 27;
+    place(partLabel(k), left, y, column - 4 - boxWidth);
+    place(partBox(k), left + column - boxWidth, y, boxWidth);
+  }
+  place(deleteButton_, x + w / 2 - 118, 472, 90, 28);
+  place(exitButton_, x + w / 2 + 32, 472, 90, 28);
+}
+
 void MainWindow::aboutToBeDestroyed() {
-  // Quantities typed last must not be lost when the program ends.
-  binding_.setFile(QString());
+  // Quantities typed last must not be lost when the program ends, nor stored unpriced.
+  CloseQuoteTable();
 }
 
 void MainWindow::ShowCoverPicture() {

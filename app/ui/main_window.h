@@ -7,7 +7,8 @@
 //   quote_editing.cpp      the item list, the part boxes, deleting and adding items, closing
 //   compute_all.cpp        ComputeAllAndWriteSheets
 //   customer_commands.cpp  文件>新建 and 文件>打开
-//   grades.cpp             the grade radio boxes
+//   grades.cpp             the grade radio boxes and re-pricing
+//   database_menu.cpp      数据库(D): the way to the signed-in area
 #include "catalogue/ui/quote_items_host.h"
 #include "customers/ui/customer_windows_host.h"
 #include "platform/table_binding.h"
@@ -67,6 +68,10 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
   void DeleteSelectedItem();
   // 按钮7 "退出": computes, covers the work area and closes the quote table.
   void CloseCurrentCustomer() override;
+  // Closes the quote table, first pricing a quantity typed into a part box and not yet
+  // left, so the stored row's 合计 always matches its quantities. Every close of the table
+  // (退出, 文件>新建, 文件>打开, the end of 主窗口) goes through here.
+  void CloseQuoteTable();
   void ItemListSelectionChanged();
   void ItemListGotFocus();
   void ShowCustomerQuote(const QString& customerName) override;
@@ -89,17 +94,29 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
   // The grade radio boxes, checked and unchecked as the program does it: no click handler runs.
   void CheckGradeBox(const QString& grade) override;
   void UncheckGradeBoxes();
+  // A click on a grade box, with the grade its caption names. Also a click on the grade in
+  // use: hand-edited prices give way to the list's again.
+  void ChooseGrade(const QString& grade);
+  // Re-prices the quote whose items the list shows for PriceGrade, stores CustomerGrade in
+  // that customer's master row, recomputes every item and rewrites both sheets. 主窗口 ends
+  // on the quote's first row with entry 0 selected.
+  void RepriceForGrade();
 
  private:
   void buildControls();
+  void layOutItemArea();
   void wireQuoteEditing();
   void wireCustomerCommands();
+  void wireGrades();
+  void wireDatabaseMenu();
   QLineEdit* partBox(int k) const { return partBoxes_[size_t(k - 1)]; }   // 辑框k, k = 1 … 20
   QLabel* partLabel(int k) const { return partLabels_[size_t(k - 1)]; }   // its label
   QString quotePath() const;
+  bool holdsTypedQuantity() const;
   void storeFirstItemEdits();
   QString sumSubtotals();
   void restoreView();
+  void showFirstItemForComputing();
 
   TableBinding binding_;
   std::vector<std::unique_ptr<BoundBox>> boundBoxes_;
@@ -133,6 +150,7 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
   QLabel* cover_ = nullptr;                   // 图片框1
   BrowserView* quoteSheetView_ = nullptr;     // 超文本浏览框1, hidden
   BrowserView* detailSheetView_ = nullptr;    // 超文本浏览框2, hidden
+  std::array<QLabel*, 7> itemLabels_{};       // 标签1 … 标签7
 };
 
 }  // namespace tarvano

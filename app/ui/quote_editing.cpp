@@ -3,6 +3,7 @@
 #include "app/state.h"
 #include "app/ui/main_window.h"
 #include "catalogue/ui/add_item_window.h"
+#include "catalogue/ui/supplementary_window.h"
 #include "customers/customer_names.h"
 #include "customers/quote_templates.h"
 #include "platform/table_file.h"
@@ -36,10 +37,15 @@ void MainWindow::wireQuoteEditing() {
   connect(deleteButton_, &QPushButton::clicked, this, [this] { DeleteSelectedItem(); });
   connect(exitButton_, &QPushButton::clicked, this, [this] { CloseCurrentCustomer(); });
   connect(addItemButton_, &QPushButton::clicked, this, [this] { loadWindow<AddItemWindow>(this, false); });
+  connect(addSupplementButton_, &QPushButton::clicked, this, [this] { loadWindow<SupplementaryWindow>(this, false); });
 }
 
-// The table of the customer whose items the list shows (see ItemListCustomerName).
-QString MainWindow::quotePath() const { return QuoteTablePathIfUsable(state().ItemListCustomerName); }
+// The table of the customer whose items the list shows (see ItemListCustomerName); none while
+// no customer is named: "/客户/.edb" is never a customer's file.
+QString MainWindow::quotePath() const {
+  const QString& name = state().ItemListCustomerName;
+  return name.isEmpty() ? QString() : QuoteTablePathIfUsable(name);
+}
 
 double MainWindow::PartBoxSum() const {
   double sum = 0;
@@ -71,8 +77,25 @@ void MainWindow::DeleteSelectedItem() {
 void MainWindow::CloseCurrentCustomer() {
   ComputeAllAndWriteSheets();
   ShowCoverPicture();
-  binding_.setFile(QString());
+  CloseQuoteTable();
   tables::syncAll();
+}
+
+// A part box that differs from its cell holds a quantity typed since the row was shown.
+bool MainWindow::holdsTypedQuantity() const {
+  const int row = binding_.currentRow();
+  if (!binding_.isOpen() || row < 1 || row > binding_.rowCount()) return false;
+  for (int k = 1; k <= kPartBoxes; ++k) {
+    if (partBox(k)->text() != binding_.cell(row, quote_column::part(k))) return true;
+  }
+  return false;
+}
+
+void MainWindow::CloseQuoteTable() {
+  // Only leaving a part box prices what was typed into it; a table closed while the box
+  // still has the focus would otherwise keep the new quantity beside the old 合计.
+  if (holdsTypedQuantity()) RecalcCurrentItem();
+  binding_.setFile(QString());
 }
 
 void MainWindow::ItemListSelectionChanged() {

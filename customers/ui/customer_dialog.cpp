@@ -33,10 +33,8 @@ void CustomerDialog::buildControls() {
   resize(470, 520);
 
   baseGroup = makeControl<QGroupBox>(this, "分组框1", {10, 8, 450, 190}, QStringLiteral("客户基本信息"));
-  // The date alone, without a time of day.
-  boxes = makeCustomerBoxes(baseGroup, {.top = 24, .rowStep = 28, .textWidth = 320, .dateWidth = 200, .pickerX = 316,
-                                        .pickerWidth = 114, .pickerDisplay = QStringLiteral("yyyy-MM-dd"),
-                                        .pickedDate = QStringLiteral("yyyy-MM-dd")});
+  boxes = makeCustomerBoxes(
+      baseGroup, {.top = 24, .rowStep = 28, .textWidth = 320, .dateWidth = 200, .pickerX = 316, .pickerWidth = 114});
 
   partGroup = makeControl<QGroupBox>(this, "分组框2", {10, 204, 450, 266}, QStringLiteral("工程部位"));
   partNameBox = makeControl<QLineEdit>(partGroup, "工程部位编辑框", {12, 24, 180, 24});
@@ -159,24 +157,28 @@ void CustomerDialog::SaveCustomer() {
   s.CustomerEndDate = fields.endDate;
 
   if (s.CustomerDialogMode == kNewCustomerMode) {
-    if (!IsUsableCustomerName(fields.name)) {
-      ShowUnusableCustomerName();
-      return;
-    }
+    if (RefusesNewCustomerFileName(fields.name)) return;
     binding_.setFile(QString());
     binding_.setFile(CustomerMasterTablePath());
     if (RefusesNewCustomerName(binding_, fields.name)) return;
+    // The quote files first, whole: a master row whose quote could not be written names a
+    // customer that never opens again.
+    if (!CreateQuoteTable(fields.name)) {
+      ShowCustomerFilesNotWritten();
+      return;
+    }
     const int row = AppendCustomerRow(binding_);
-    if (row == 0) return;
+    if (row == 0) {
+      RemoveQuoteTable(fields.name);
+      ShowCustomerFilesNotWritten();
+      return;
+    }
     s.CustomerRow = row;
     showsStoredCustomer_ = true;
     WriteCustomerFields(binding_, row, fields);
     WritePartColumns(binding_, row, chosenParts());
     s.CustomerGrade = DefaultCustomerGrade();
     binding_.setCell(row, master_column::kGrade, s.CustomerGrade);
-    // A quote table that could not be written opens as no table: the customer is stored,
-    // and adding items then adds nothing, which is all the user sees of it.
-    static_cast<void>(CreateQuoteTable(s.CurrentCustomerName));
     ApplyProjectParts();
     const QStringList parts = chosenParts();
     for (int k = 0; k < kPrintedProjectParts; ++k) s.ProjectParts[size_t(k)] = parts.value(k);
@@ -216,10 +218,7 @@ void CustomerDialog::DeleteShownCustomer() {
     // The files go by the name of the row that goes, which the dialog shows: the name taken
     // from 客户窗口's find box may have been edited to name another customer.
     const QString name = binding_.cell(s.CustomerRow, master_column::kName);
-    // Files that could not be deleted stay behind unseen: the customer's row is gone, so no
-    // list shows them, and a new customer of that name gets new ones.
-    if (binding_.deleteRows(s.CustomerRow, 1) && IsUsableCustomerName(name))
-      static_cast<void>(DeleteQuoteTable(name));
+    if (binding_.deleteRows(s.CustomerRow, 1) && IsUsableCustomerName(name)) RemoveQuoteTable(name);
   }
   binding_.setFile(QString());
   LoadCustomerDialog();

@@ -2,28 +2,13 @@
 
 #include "customers/customer_names.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/message_box.h"
 
-#include <QCalendarWidget>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace tarvano {
-
-namespace {
-
-void wireDatePicker(QDateEdit* picker, QLineEdit* box, const QString& format) {
-  // The pop-up's click or Enter on the day already shown changes no date, so they count too.
-  const auto pick = [picker, box, format](QDate date) {
-    box->setText(QDateTime(date, picker->time()).toString(format));
-  };
-  QObject::connect(picker, &QDateEdit::dateChanged, box, pick);
-  QObject::connect(picker->calendarWidget(), &QCalendarWidget::clicked, box, pick);
-  QObject::connect(picker->calendarWidget(), &QCalendarWidget::activated, box, pick);
-}
-
-}  // namespace
 
 QString NewCustomerPlaceholder() { return QStringLiteral("新客户"); }
 
@@ -44,16 +29,11 @@ CustomerBoxes makeCustomerBoxes(QWidget* group, const CustomerBoxPlaces& at) {
   b.startDate = box(QStringLiteral("开工日期："), "开工日期编辑框", at.dateWidth);
   b.endDate = box(QStringLiteral("竣工日期："), "竣工日期编辑框", at.dateWidth);
 
-  const auto picker = [&](const char* pickerName, QLineEdit* beside) {
-    auto* p = makeControl<QDateEdit>(group, pickerName, {at.pickerX, beside->y(), at.pickerWidth, 24},
-                                     QDate::currentDate());
-    p->setCalendarPopup(true);
-    if (!at.pickerDisplay.isEmpty()) p->setDisplayFormat(at.pickerDisplay);
-    wireDatePicker(p, beside, at.pickedDate);
-    return p;
+  const auto picker = [&](const QString& pickerName, QLineEdit* beside) {
+    return makeDateBox(group, pickerName, {at.pickerX, beside->y(), at.pickerWidth, 24}, beside);
   };
-  b.startPicker = picker("日期框1", b.startDate);
-  b.endPicker = picker("日期框2", b.endDate);
+  b.startPicker = picker(QStringLiteral("日期框1"), b.startDate);
+  b.endPicker = picker(QStringLiteral("日期框2"), b.endDate);
   return b;
 }
 
@@ -72,6 +52,24 @@ void CustomerBoxes::show(const CustomerFields& fields) {
 
 void ShowUnusableCustomerName() {
   messageBox(QStringLiteral("客户姓名不能包含 \\ / : * ? \" < > | 等字符！"), kMbExclamation, QStringLiteral("警告！"));
+}
+
+bool RefusesNewCustomerFileName(const QString& name) {
+  // An empty name gives the files "/客户/.edb" and ".EDT", and a customer 客户窗口 can never
+  // open again.
+  if (name.isEmpty()) {
+    messageBox(QStringLiteral("客户姓名不能为空，请输入客户姓名！"), kMbExclamation, QStringLiteral("警告！"));
+    return true;
+  }
+  if (!IsUsableCustomerName(name)) {
+    ShowUnusableCustomerName();
+    return true;
+  }
+  return false;
+}
+
+void ShowCustomerFilesNotWritten() {
+  messageBox(QStringLiteral("无法写入客户文件（磁盘已满或不可写），客户未保存！"), kMbError, QStringLiteral("警告！"));
 }
 
 void ShowDuplicateCustomerName() {

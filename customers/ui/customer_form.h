@@ -16,16 +16,14 @@ class TableBinding;
 // The text the name box starts with.
 QString NewCustomerPlaceholder();
 
-// Where the boxes go; the two windows differ only in spacing, widths and date forms.
+// Where the boxes go; the two windows differ only in spacing and widths.
 struct CustomerBoxPlaces {
-  int top;                // the name row's y; rows 客户姓名, 工程地址, 联系电话, 其它联系方式, 开工日期, 竣工日期
+  int top;        // the name row's y; rows 客户姓名, 工程地址, 联系电话, 其它联系方式, 开工日期, 竣工日期
   int rowStep;
-  int textWidth;          // the first four boxes
-  int dateWidth;          // the two date boxes
+  int textWidth;  // the first four boxes
+  int dateWidth;  // the two date boxes
   int pickerX;
   int pickerWidth;
-  QString pickerDisplay;  // how the pickers show a date; "" keeps the platform's form
-  QString pickedDate;     // the text form of a date-time that a pick writes into the box
 };
 
 // The boxes of the six base fields and the two date pickers.
@@ -44,14 +42,21 @@ struct CustomerBoxes {
 };
 
 // 客户姓名编辑框 … 竣工日期编辑框 (labels 标签1 … 标签6) and 日期框1, 日期框2, built on `group`
-// in this order. The name box holds NewCustomerPlaceholder(). A date picked in a picker,
-// also the one it shows already, is written into the date box beside it.
+// in this order. The name box holds NewCustomerPlaceholder(). The pickers are date boxes
+// (platform/ui/date_box.h) that write into the date box beside them.
 CustomerBoxes makeCustomerBoxes(QWidget* group, const CustomerBoxPlaces& places);
 
 // The refusals both customer dialogs show: a name no file can carry, and a name a stored
 // customer has (letter case disregarded).
 void ShowUnusableCustomerName();
 void ShowDuplicateCustomerName();
+
+// Checks a new customer's name as the name of its quote files: not empty, and usable as a
+// file name. Shows the refusal and returns true when the name cannot be used.
+bool RefusesNewCustomerFileName(const QString& name);
+
+// The customer's files (quote files or master row) could not be written: nothing was kept.
+void ShowCustomerFilesNotWritten();
 // 客户窗口's find box names no customer whose quote could be opened or copied.
 void ShowNoCustomerChosen();
 

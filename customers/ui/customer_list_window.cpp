@@ -226,12 +226,8 @@ void CustomerListWindow::DeleteCustomer() {
   }
   const QString question = QStringLiteral("是否要删除用户？");
   if (messageBox(question, kMbOkCancelInformation, question) != kAnswerOk) return;
-  if (row) {
-    // The files go whether or not the row could be deleted, and files that stay behind
-    // are seen nowhere: the list is refilled from the table either way.
-    static_cast<void>(binding_.deleteRows(indexOf(list, row) + 1, 1));
-    static_cast<void>(DeleteQuoteTable(name));
-  }
+  // The quote goes only with its row: a customer still listed keeps its quote.
+  if (row && binding_.deleteRows(indexOf(list, row) + 1, 1)) RemoveQuoteTable(name);
   binding_.setFile(QString());
   clearList(list);
   findBox->clear();

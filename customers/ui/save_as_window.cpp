@@ -18,10 +18,8 @@ SaveAsWindow::SaveAsWindow(QWidget* parent) : Form(parent), list_(qobject_cast<C
   setFixedSize(470, 300);
   auto* group = makeControl<QGroupBox>(this, "分组框1", {10, 8, 450, 282}, QStringLiteral("客户基本信息"));
 
-  // The picked date as a whole, time of day included, in the platform's form of a date.
-  boxes = makeCustomerBoxes(group, {.top = 26, .rowStep = 34, .textWidth = 200, .dateWidth = 200, .pickerX = 317,
-                                    .pickerWidth = 120, .pickerDisplay = QString(),
-                                    .pickedDate = QStringLiteral("yyyy-MM-dd hh:mm:ss")});
+  boxes = makeCustomerBoxes(
+      group, {.top = 26, .rowStep = 34, .textWidth = 200, .dateWidth = 200, .pickerX = 317, .pickerWidth = 120});
 
   okButton = makeControl<QPushButton>(group, "按钮2", {120, 236, 84, 30}, QStringLiteral("确定"));
   cancelButton = makeControl<QPushButton>(group, "按钮1", {230, 236, 84, 30}, QStringLiteral("取消"));
@@ -34,10 +32,7 @@ void SaveAsWindow::SaveCustomerAs() {
   if (!list_) return;
   const CustomerFields fields = boxes.fields();
   const QString oldName = list_->ChosenName();
-  if (!IsUsableCustomerName(fields.name)) {
-    ShowUnusableCustomerName();
-    return;
-  }
+  if (RefusesNewCustomerFileName(fields.name)) return;
   // The find box may hold any typed text; it names the files that are copied.
   if (!IsUsableCustomerName(oldName)) {
     ShowNoCustomerChosen();
@@ -46,15 +41,21 @@ void SaveAsWindow::SaveCustomerAs() {
   TableBinding& master = list_->binding();
   if (RefusesNewCustomerName(master, fields.name)) return;
 
+  // The copies first, whole: a row whose quote could not be written names a customer that
+  // never opens again.
+  if (!CopyQuoteTable(oldName, fields.name)) {
+    ShowCustomerFilesNotWritten();
+    return;
+  }
   const int row = AppendCustomerRow(master);
-  if (row == 0) return;
+  if (row == 0) {
+    RemoveQuoteTable(fields.name);
+    ShowCustomerFilesNotWritten();
+    return;
+  }
   WriteCustomerFields(master, row, fields);
   if (const int source = list_->SelectedCustomerIndex() + 1; source > 0)
     WritePartColumns(master, row, ReadPartColumns(master, source));
-
-  // A copy that failed leaves the new customer without quote files; opening it then shows an
-  // empty quote, and nothing here shows a message.
-  static_cast<void>(CopyQuoteTable(oldName, fields.name));
   tables::syncAll();
 
   list_->LoadCustomerList();

@@ -24,7 +24,7 @@ class SaveAsWindow : public Form {
   // the master table could not take the new row.
   void SaveCustomerAs();
 
-  CustomerBoxes boxes;  // the date pickers write the picked date with its time of day
+  CustomerBoxes boxes;
   QPushButton* okButton = nullptr;       // 按钮2 确定
   QPushButton* cancelButton = nullptr;   // 按钮1 取消
 

@@ -1,10 +1,11 @@
 #include "platform/ui/browser_view.h"
 
 #include "platform/files.h"
+#include "platform/ui/busy_wait.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -14,6 +15,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 namespace tarvano {
 
 namespace {
@@ -22,7 +25,11 @@ PrintDialogResponder& responder() {
   return r;
 }
 
-int run(QDialog& dialog) { return responder() ? responder()(dialog) : dialog.exec(); }
+// The dialog closes itself when the control it works for goes while it is up.
+int run(QDialog& dialog, QWidget* owner) {
+  QObject::connect(owner, &QObject::destroyed, &dialog, &QDialog::reject);
+  return responder() ? responder()(dialog) : dialog.exec();
+}
 }  // namespace
 
 QPrinter& sharedPrinter() {
@@ -34,65 +41,111 @@ QPrinter& sharedPrinter() {
 
 void setPrintDialogResponder(PrintDialogResponder r) { responder() = std::move(r); }
 
+QByteArray browserEngineFlags(const QByteArray& given, bool asRoot) {
+  const QByteArray noSandbox = "--no-sandbox";
+  if (!asRoot || given.split(' ').contains(noSandbox)) return given;
+  const QByteArray kept = given.trimmed();
+  return kept.isEmpty() ? noSandbox : kept + ' ' + noSandbox;
+}
+
+void prepareBrowserEngine() {
+  const char* name = "QTWEBENGINE_CHROMIUM_FLAGS";
+  const QByteArray given = qgetenv(name);
+  const QByteArray flags = browserEngineFlags(given, ::geteuid() == 0);
+  if (flags != given) qputenv(name, flags);
+}
+
 BrowserView::BrowserView(QWidget* parent) : QWidget(parent) { hide(); }
 
-BrowserView::~BrowserView() = default;
+// A view the engine still works with goes when the wait for it ends.
+BrowserView::~BrowserView() {
+  if (!waiting_) delete view_;
+}
 
 void BrowserView::setAddress(const QString& path) { address_ = path; }
 
 QWebEngineView* BrowserView::view() {
   if (!view_) {
-    view_ = new QWebEngineView(this);
+    view_ = new QWebEngineView;
+    QWebEngineSettings* s = view_->settings();
     // The pages carry no character-set declaration; they are GBK.
-    view_->settings()->setDefaultTextEncoding(QStringLiteral("GBK"));
+    s->setDefaultTextEncoding(QStringLiteral("GBK"));
+    const QString family = QString::fromLatin1(kPageFontFamily);
+    for (auto which : {QWebEngineSettings::StandardFont, QWebEngineSettings::SerifFont,
+                       QWebEngineSettings::SansSerifFont, QWebEngineSettings::FixedFont})
+      s->setFontFamily(which, family);
+    // Customers' and items' texts go into the pages as typed; nothing in them may run.
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     view_->hide();
   }
   return view_;
 }
 
-bool BrowserView::load() {
+// Starts the engine's work and waits until it is done. False when this control went
+// meanwhile: the caller then returns at once.
+bool BrowserView::wait(const QString& text, const std::function<void(QWebEngineView*, BusyWait&)>& start) {
   QWebEngineView* v = view();
+  const QPointer<BrowserView> self(this);
+  BusyWait busy(text);
+  waiting_ = true;
+  start(v, busy);
+  busy.wait();
+  if (!self) {
+    v->deleteLater();
+    return false;
+  }
+  waiting_ = false;
+  return true;
+}
+
+// True when the page loaded; the caller still looks whether the control is there.
+bool BrowserView::load() {
   if (address_.isEmpty()) return false;
-  QEventLoop loop;
+  const QUrl url = QUrl::fromLocalFile(QFileInfo(files::localPath(address_)).absoluteFilePath());
   bool ok = false;
-  const auto done = connect(v, &QWebEngineView::loadFinished, &loop, [&](bool success) {
-    ok = success;
-    loop.quit();
+  const bool here = wait(QStringLiteral("正在准备页面…"), [&](QWebEngineView* v, BusyWait& busy) {
+    connect(v, &QWebEngineView::loadFinished, &busy, [&](bool success) {
+      ok = success;
+      busy.finish();
+    });
+    v->load(url);
   });
-  v->load(QUrl::fromLocalFile(QFileInfo(files::localPath(address_)).absoluteFilePath()));
-  loop.exec();
-  disconnect(done);
-  return ok;
+  return here && ok;
 }
 
 // The engine prints asynchronously; the preview and the print dialog expect the pages to
 // be painted when the call returns.
 void BrowserView::paint(QPrinter* printer) {
-  QWebEngineView* v = view();
-  QEventLoop loop;
-  const auto done = connect(v, &QWebEngineView::printFinished, &loop, [&loop](bool) { loop.quit(); });
-  v->print(printer);
-  loop.exec();
-  disconnect(done);
+  wait(QStringLiteral("正在排版页面…"), [printer](QWebEngineView* v, BusyWait& busy) {
+    connect(v, &QWebEngineView::printFinished, &busy, [&busy](bool) { busy.finish(); });
+    v->print(printer);
+  });
 }
 
 void BrowserView::print() {
-  QPrintDialog dialog(&sharedPrinter(), this);
-  if (run(dialog) != QDialog::Accepted) return;
+  const QPointer<BrowserView> self(this);
+  QPrintDialog dialog(&sharedPrinter());
+  if (run(dialog, this) != QDialog::Accepted || !self) return;
   load();
+  if (!self) return;
   paint(&sharedPrinter());
 }
 
 // The preview paints at screen resolution, which is fast; its 打印 closes it and prints
 // through print(), so paper always gets the printer's resolution and settings.
 void BrowserView::printPreview() {
+  const QPointer<BrowserView> self(this);
   load();
+  if (!self) return;
   QPrinter printer(QPrinter::ScreenResolution);
   printer.setPageLayout(sharedPrinter().pageLayout());
-  QDialog dialog(this);
+  QDialog dialog;
   dialog.setWindowTitle(QStringLiteral("打印预览"));
   auto* preview = new QPrintPreviewWidget(&printer, &dialog);
-  connect(preview, &QPrintPreviewWidget::paintRequested, this, &BrowserView::paint);
+  // The dialog outlives this control when the window goes during the preview.
+  connect(preview, &QPrintPreviewWidget::paintRequested, &dialog, [self](QPrinter* p) {
+    if (self) self->paint(p);
+  });
   auto* bar = new QToolBar(&dialog);
   bar->addAction(QStringLiteral("打印"), &dialog, &QDialog::accept);
   bar->addAction(QStringLiteral("放大"), preview, [preview] { preview->zoomIn(); });
@@ -104,26 +157,27 @@ void BrowserView::printPreview() {
   layout->addWidget(bar);
   layout->addWidget(preview);
   dialog.resize(820, 900);
-  if (run(dialog) == QDialog::Accepted) print();
+  if (run(dialog, this) == QDialog::Accepted && self) print();
 }
 
 void BrowserView::pageSetup() {
-  QPageSetupDialog dialog(&sharedPrinter(), this);
-  run(dialog);
+  QPageSetupDialog dialog(&sharedPrinter());
+  run(dialog, this);
 }
 
 bool BrowserView::printToPdf(const QString& pdfPath) {
-  if (!load()) return false;
-  QEventLoop loop;
+  const QPointer<BrowserView> self(this);
+  if (!load() || !self) return false;
+  const QPageLayout layout = sharedPrinter().pageLayout();
   bool ok = false;
-  const auto done = connect(view_, &QWebEngineView::pdfPrintingFinished, &loop, [&](const QString&, bool success) {
-    ok = success;
-    loop.quit();
+  const bool here = wait(QStringLiteral("正在排版页面…"), [&](QWebEngineView* v, BusyWait& busy) {
+    connect(v, &QWebEngineView::pdfPrintingFinished, &busy, [&](const QString&, bool success) {
+      ok = success;
+      busy.finish();
+    });
+    v->printToPdf(pdfPath, layout);
   });
-  view_->printToPdf(pdfPath, sharedPrinter().pageLayout());
-  loop.exec();
-  disconnect(done);
-  return ok;
+  return here && ok;
 }
 
 }  // namespace tarvano

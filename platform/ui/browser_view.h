@@ -5,6 +5,14 @@
 // The engine is started only when a command acts, and every command loads the file afresh,
 // so it always works on the page as last written, however often the file was replaced
 // after the address was set.
+//
+// While a command waits for the engine, the person's input is held off (see BusyWait). The
+// window that holds the control may still be closed by the program meanwhile. The engine's
+// view then lives on until the engine is done with it (the engine stops the whole process
+// when its view goes in the middle of a print), and the command returns after the wait
+// without touching the control. The commands' dialogs have no parent, so they never go
+// while they are up; they close when the control goes.
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +23,12 @@ class QPrinter;
 class QWebEngineView;
 
 namespace tarvano {
+
+class BusyWait;
+
+// The CJK font the pages are shown and printed in: they name no font of their own, and the
+// engine's default serif would set their digits apart from the Chinese text.
+inline constexpr const char* kPageFontFamily = "WenQuanYi Micro Hei";
 
 class BrowserView : public QWidget {
   Q_OBJECT
@@ -43,9 +57,11 @@ class BrowserView : public QWidget {
   QWebEngineView* view();
   bool load();
   void paint(QPrinter* printer);
+  bool wait(const QString& text, const std::function<void(QWebEngineView*, BusyWait&)>& start);
 
   QString address_;
-  QWebEngineView* view_ = nullptr;
+  QWebEngineView* view_ = nullptr;  // no parent: it may have to outlive this control
+  bool waiting_ = false;
 };
 
 // The printer that page setup adjusts and that printing from every browser control uses.
@@ -55,5 +71,13 @@ QPrinter& sharedPrinter();
 // responder gets the dialog in place of its exec() and returns what exec() would have.
 using PrintDialogResponder = std::function<int(QDialog& dialog)>;
 void setPrintDialogResponder(PrintDialogResponder responder);
+
+// The engine's command-line flags for a process that runs as root or not: the engine
+// refuses to start its sandbox as root, so root adds --no-sandbox after the flags given.
+QByteArray browserEngineFlags(const QByteArray& given, bool asRoot);
+
+// Sets the engine's flags for this process's user. Runs before the application object
+// exists, since the engine reads them once when it starts.
+void prepareBrowserEngine();
 
 }  // namespace tarvano

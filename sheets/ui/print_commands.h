@@ -2,6 +2,11 @@
 // The commands of the 文件 menu that hand the two sheets to their browser controls:
 // 超文本浏览框1 holds the quote sheet, 超文本浏览框2 the detail sheet. They neither write nor
 // test the pages; each control loads its page afresh when it acts.
+//
+// While a command waits for the browser engine, the person's input is held off. The window
+// that holds the controls may still go meanwhile (the program can close it); the command
+// then ends without touching the control, and a caller touches nothing of that window
+// after the call either.
 #include <QString>
 
 namespace tarvano {

@@ -36,7 +36,8 @@ QAction* menuItem(QMenu* menu, const QString& caption) {
 
 MainControls::MainControls(MainWindow& w)
     : window(w),
-      fileMenu(control<QMenuBar>(&w, QStringLiteral("菜单栏"))->findChildren<QMenu*>().value(0)),
+      menuBar(control<QMenuBar>(&w, QStringLiteral("菜单栏"))),
+      fileMenu(menuBar->findChildren<QMenu*>().value(0)),
       newCustomerAction(menuItem(fileMenu, QStringLiteral("新建        "))),
       openCustomerAction(menuItem(fileMenu, QStringLiteral("打开        "))),
       workArea(control(&w, QStringLiteral("工作区"))),
@@ -46,6 +47,7 @@ MainControls::MainControls(MainWindow& w)
                  control<QRadioButton>(&w, QStringLiteral("单选框3"))},
       itemGroup(control<QGroupBox>(&w, QStringLiteral("分组框2"))),
       itemList(control<QListWidget>(&w, QStringLiteral("已添加的工程项目列表框"))),
+      partGroup(control<QGroupBox>(&w, QStringLiteral("分组框3"))),
       categoryBox(control<QLineEdit>(&w, QStringLiteral("项目类别编辑框"))),
       nameBox(control<QLineEdit>(&w, QStringLiteral("项目名称编辑框"))),
       unitBox(control<QLineEdit>(&w, QStringLiteral("计量单位编辑框"))),
@@ -78,7 +80,7 @@ Workspace::Workspace(QSize screen) {
 
 Workspace::~Workspace() {
   controls_.reset();
-  destroyWindow(window_);
+  if (window_) destroyWindow(window_);
   settle();
   screen::setSizeForTests({});
   resetState();

@@ -4,6 +4,7 @@
 #include "app/ui/main_window.h"
 #include "tests/support/run_dir.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
@@ -39,6 +41,7 @@ struct MainControls {
   TableBinding& binding() const { return window.binding(); }
 
   MainWindow& window;
+  QMenuBar* menuBar;              // 菜单栏
   QMenu* fileMenu;                // 文件(&F)
   QAction* newCustomerAction;     // 文件>新建
   QAction* openCustomerAction;    // 文件>打开
@@ -48,6 +51,7 @@ struct MainControls {
   std::array<QRadioButton*, 3> gradeBoxes;  // 单选框1 … 单选框3
   QGroupBox* itemGroup;           // 分组框2
   QListWidget* itemList;          // 已添加的工程项目列表框
+  QGroupBox* partGroup;           // 分组框3
   QLineEdit* categoryBox;         // 项目类别编辑框
   QLineEdit* nameBox;             // 项目名称编辑框
   QLineEdit* unitBox;             // 计量单位编辑框
@@ -86,7 +90,8 @@ class Workspace {
 
  private:
   RunDir runDir_;
-  MainWindow* window_ = nullptr;
+  // Tests may end the program, which destroys 主窗口 before the workspace goes.
+  QPointer<MainWindow> window_;
   std::unique_ptr<MainControls> controls_;
 };
 

@@ -1,0 +1,234 @@
+// 备份用户信息 and 还原用户信息: the file dialog, every target a backup can meet, and a restore
+// that takes only a users file of this installation and then ends the program.
+#include "accounts/password_digest.h"
+#include "accounts/settings.h"
+#include "accounts/ui/sign_in_window.h"
+#include "accounts/users_backup.h"
+#include "accounts/users_file.h"
+#include "app/state.h"
+#include "platform/cipher_file.h"
+#include "platform/files.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/text.h"
+#include "tests/support/accounts_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace tarvano::test {
+namespace {
+
+const QString kBackupFailed = QStringLiteral("用户信息备份失败！请检查你设置的备份文件是否可写。");
+const QString kBackupDone =
+    box(QStringLiteral("用户信息备份完成！你可以在以后使用其还原用户信息。"), 64, QStringLiteral("备份完成"));
+const QString kRestoreWarning =
+    box(QStringLiteral("    由于本程序不会对你所指定的用户信息备份文件格式进行校验，如果你指定的用户信息备份文件格式有误，"
+                       "将会导致现有用户信息丢失。\r\n    强烈建议你在还原用户信息之前，先备份现有用户信息。\r\n"
+                       "    你确定现在开始从备份文件还原用户信息吗？"),
+        324);
+const QString kRestoreDone = box(QStringLiteral("用户信息还原完成！请重新运行本程序。"), 64, QStringLiteral("备份完成"));
+
+bool runningAsRoot() { return ::geteuid() == 0; }
+
+QByteArray bytesOf(const QString& path) { return files::readFile(path).value_or("<missing>"); }
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+class UsersBackupTest : public AccountsTest {
+ protected:
+  UsersBackupTest() {
+    signInFromMainWindow(kAdmin, kAdminPassword);
+    setFileDialogResponder([this](const FileDialogRequest& r) {
+      requests.push_back(r);
+      return chosen;
+    });
+  }
+  ~UsersBackupTest() override {
+    setFileDialogResponder({});
+    for (const QString& dir : lockedFolders) QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+
+  QString path(const QString& name) const { return ws.runDir().file(u'/' + name); }
+
+  void backUpTo(const QString& target) {
+    chosen = target;
+    choose(QStringLiteral("备份用户信息"));
+  }
+
+  std::optional<QString> chosen;
+  std::vector<FileDialogRequest> requests;
+  QStringList lockedFolders;
+};
+
+TEST_F(UsersBackupTest, BothDialogsAskForUsbFiles) {
+  chosen.reset();
+  choose(QStringLiteral("备份用户信息"));
+  answerBoxes({kAnswerYes});
+  choose(QStringLiteral("还原用户信息"));
+  ASSERT_EQ(requests.size(), 2u);
+  const QString filter = QStringLiteral("用户信息备份文件(*.usb)|*.usb|所有文件(*.*)|*.*");
+  EXPECT_TRUE(requests[0].save);
+  EXPECT_EQ(requests[0].title, QStringLiteral("请选择要备份到的文件名："));
+  EXPECT_FALSE(requests[1].save);
+  EXPECT_EQ(requests[1].title, QStringLiteral("请选择备份的用户信息文件名："));
+  for (const auto& r : requests) {
+    EXPECT_EQ(r.filter, filter);
+    EXPECT_EQ(r.defaultExtension, QStringLiteral("usb"));
+  }
+  // A cancelled dialog shows nothing further and ends nothing.
+  EXPECT_EQ(described(shown()), QStringList{kRestoreWarning});
+  EXPECT_TRUE(ends().empty());
+}
+
+TEST_F(UsersBackupTest, BackupTargets) {
+  const QByteArray users = bytesOf(usersFile());
+  QDir().mkdir(path(QStringLiteral("目录.usb")));
+  const struct {
+    const char* what;
+    QString target;
+    QByteArray before;  // empty: no file there
+    QString message;
+    bool copied;
+  } cases[] = {
+      {"new file", path(QStringLiteral("新备份.usb")), {}, kBackupDone, true},
+      {"existing writable file", path(QStringLiteral("旧备份.usb")), "old backup", kBackupDone, true},
+      {"the users file itself", usersFile(), users, box(kBackupFailed, 64, QStringLiteral("错误")), false},
+      {"a folder of that name", path(QStringLiteral("目录.usb")), {}, box(kBackupFailed, 64, QStringLiteral("错误")),
+       false},
+      {"a folder that does not exist", path(QStringLiteral("没有的目录/备份.usb")), {},
+       box(kBackupFailed, 64, QStringLiteral("备份失败")), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.before.isEmpty() && c.target != usersFile()) writeBytes(c.target, c.before);
+    answerBoxes({kAnswerOk});
+    backUpTo(c.target);
+    EXPECT_EQ(described(shown()), QStringList{c.message});
+    if (c.copied) {
+      EXPECT_EQ(bytesOf(c.target), users);
+    } else if (!c.before.isEmpty()) {
+      EXPECT_EQ(bytesOf(c.target), c.before);
+    }
+    EXPECT_EQ(bytesOf(usersFile()), users);
+  }
+  EXPECT_TRUE(ends().empty());
+}
+
+// Root writes whatever the modes say, so these two need an ordinary user.
+TEST_F(UsersBackupTest, ReadOnlyTargetAndLockedFolder) {
+  if (runningAsRoot()) GTEST_SKIP() << "file modes do not stop root";
+  const QString readOnly = path(QStringLiteral("只读.usb"));
+  writeBytes(readOnly, "old backup");
+  QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+  answerBoxes({kAnswerOk});
+  backUpTo(readOnly);
+  EXPECT_EQ(bytesOf(readOnly), QByteArray("old backup"));
+
+  const QString locked = path(QStringLiteral("锁住"));
+  QDir().mkdir(locked);
+  writeBytes(locked + QStringLiteral("/旧.usb"), "old backup");
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  lockedFolders << locked;
+  backUpTo(locked + QStringLiteral("/旧.usb"));  // an old one there cannot be deleted
+  backUpTo(locked + QStringLiteral("/新.usb"));  // nor can a new one be made
+  EXPECT_EQ(described(shown()), (QStringList{box(kBackupFailed, 64, QStringLiteral("错误")),
+                                             box(kBackupFailed, 64, QStringLiteral("错误")),
+                                             box(kBackupFailed, 64, QStringLiteral("备份失败"))}));
+  EXPECT_EQ(bytesOf(locked + QStringLiteral("/旧.usb")), QByteArray("old backup"));
+}
+
+TEST_F(UsersBackupTest, RestoreAnsweredNoAsksForNoFile) {
+  answerBoxes({kAnswerNo});
+  chosen = path(QStringLiteral("whatever.usb"));
+  choose(QStringLiteral("还原用户信息"));
+  EXPECT_TRUE(requests.empty());
+  EXPECT_EQ(described(shown()), QStringList{kRestoreWarning});
+  EXPECT_TRUE(ends().empty());
+}
+
+// A backup put back gives the same users and passwords at the next start, and the restore
+// ends the program without losing what was typed into 主窗口.
+TEST_F(UsersBackupTest, RestoredBackupBringsBackTheUsers) {
+  const QString backup = path(QStringLiteral("用户.usb"));
+  backUpTo(backup);
+  const QByteArray saved = bytesOf(backup);
+  // Afterwards: a new user and a new administrator password.
+  ASSERT_TRUE(WriteUserPassword(QStringLiteral("王五"), PasswordDigest(QStringLiteral("w5"))));
+  ASSERT_TRUE(WriteUserPassword(kAdmin, PasswordDigest(QStringLiteral("later"))));
+  ws.controls().partBox(2)->clear();
+  typeInto(ws.controls().partBox(2), QStringLiteral("3"));
+
+  answerBoxes({kAnswerYes, kAnswerOk});
+  chosen = backup;
+  choose(QStringLiteral("还原用户信息"));
+  EXPECT_EQ(described(shown()), (QStringList{kRestoreWarning, kRestoreDone}));
+  EXPECT_EQ(ends(), std::vector<int>{0});
+  EXPECT_EQ(bytesOf(usersFile()), saved);
+  settle();
+  EXPECT_EQ(storedPart(1, 2), QStringLiteral("3"));
+
+  // The next start: a fresh state and a new sign-in window read the restored file.
+  resetState();
+  answerBoxes({kAnswerOk});
+  auto* w = loadWindow<SignInWindow>(nullptr, false, QStringLiteral("登录窗口"));
+  QStringList listed;
+  for (int i = 0; i < w->userBox->count(); ++i) listed << w->userBox->itemText(i);
+  EXPECT_EQ(listed, (QStringList{kAdmin, kZhang}));
+  signInWith(w, kAdmin, kAdminPassword);
+  EXPECT_EQ(state().CurrentUserName, kAdmin);
+  EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(UsersBackupTest, ForeignFilesAreRefusedAndTheUsersFileStays) {
+  const QByteArray users = bytesOf(usersFile());
+  const QString otherPhrase = path(QStringLiteral("别家.usb"));
+  ASSERT_TRUE(CipherFile::writeAll(otherPhrase, UsersFilePassPhrase() + u'x', text::toGbk(QStringLiteral("[甲]\r\n"))));
+  const QString cut = path(QStringLiteral("残缺.usb"));
+  writeBytes(cut, users.left(users.size() - 5));
+  const QString damaged = path(QStringLiteral("损坏.usb"));
+  QByteArray flipped = users;
+  flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x40);
+  writeBytes(damaged, flipped);
+  const QString plain = path(QStringLiteral("明文.usb"));
+  writeBytes(plain, text::toGbk(QStringLiteral("[超级管理员]\r\n口令=0123\r\n")));
+  const QString empty = path(QStringLiteral("空.usb"));
+  writeBytes(empty, {});
+  QDir().mkdir(path(QStringLiteral("目录.usb")));
+
+  for (const QString& source : {otherPhrase, cut, damaged, plain, empty, path(QStringLiteral("目录.usb"))}) {
+    SCOPED_TRACE(source.toStdString());
+    answerBoxes({kAnswerYes, kAnswerOk});
+    chosen = source;
+    choose(QStringLiteral("还原用户信息"));
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[1].title, QStringLiteral("还原失败"));
+    EXPECT_TRUE(shown()[1].text.contains(QStringLiteral("现有用户信息没有改变")));
+    EXPECT_EQ(bytesOf(usersFile()), users);
+  }
+  // A file that cannot be read at all is a failed copy.
+  answerBoxes({kAnswerYes, kAnswerOk});
+  chosen = path(QStringLiteral("没有这个文件.usb"));
+  choose(QStringLiteral("还原用户信息"));
+  EXPECT_EQ(described(shown()),
+            (QStringList{kRestoreWarning, box(QStringLiteral("用户信息还原失败！请检查你的系统并稍后再试。"), 64,
+                                              QStringLiteral("备份失败"))}));
+  EXPECT_EQ(bytesOf(usersFile()), users);
+  EXPECT_TRUE(ends().empty());
+  // No probe is left behind.
+  for (const QString& name : QDir(ws.runDir().path()).entryList(QDir::Files | QDir::Hidden))
+    EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+}
+
+}  // namespace
+}  // namespace tarvano::test
