@@ -42,10 +42,12 @@ struct AppState {
   QStringList DefaultUserDigests;
 
   // The signed-in area: who signed in (empty until the first successful sign-in, never
-  // cleared afterwards), wrong passwords since 登录窗口 was last created (the third ends the
-  // attempt), and the row of the price list the catalogue editor works on (0 while none).
+  // cleared afterwards) and wrong passwords since 登录窗口 was last created (the third ends
+  // the attempt).
   QString CurrentUserName;
   quint8 FailedSignInCount = 0;
+  // The price-list row found for the entry last chosen in 报价管理器窗口's item list (row
+  // count + 1 when none had that name); it outlives grade and category changes and the window.
   int CatalogueRow = 0;
 };
 

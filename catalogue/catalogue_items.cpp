@@ -10,6 +10,8 @@ QString PriceListPath(const QString& grade) { return files::systemTablePath(grad
 
 QString CategoryTablePath() { return files::systemTablePath(QStringLiteral("项目类别")); }
 
+using namespace price_column;
+
 QStringList FirstColumnOfEveryRow(const TableBinding& table) {
   QStringList texts;
   const int rows = table.rowCount();
@@ -18,13 +20,11 @@ QStringList FirstColumnOfEveryRow(const TableBinding& table) {
   return texts;
 }
 
-using namespace price_column;
-
 QStringList ItemNamesInCategory(const TableBinding& priceList, const QString& category) {
   QStringList names;
   const int rows = priceList.rowCount();
   for (int row = 1; row <= rows; ++row) {
-    if (priceList.cell(row, kCategory) == category) names.append(priceList.cell(row, kName));
+    if (priceList.cell(row, kClass) == category) names.append(priceList.cell(row, kName));
   }
   return names;
 }
@@ -39,7 +39,7 @@ int FindCatalogueRow(const TableBinding& priceList, const QString& name) {
 
 CatalogueItem ReadCatalogueItem(const TableBinding& priceList, int row) {
   return {priceList.cell(row, kName), priceList.cell(row, kUnit), priceList.cell(row, kPrice),
-          priceList.cell(row, kArts), priceList.cell(row, kCategory)};
+          priceList.cell(row, kArts), priceList.cell(row, kClass)};
 }
 
 int AppendItemToQuote(TableBinding& quote, const CatalogueItem& item) {

@@ -15,14 +15,11 @@ QString PriceListPath(const QString& grade);
 // Run directory + "/系统数据库/项目类别.edb"; column 1 holds the categories.
 QString CategoryTablePath();
 
-// Columns of a price list (and of the supplementary list).
+// The columns of a price list (and of the supplementary list) that the program uses:
+// PName, Unit, Price, Arts (craft and material), Class (category).
 namespace price_column {
-inline constexpr int kName = 1;      // PName
-inline constexpr int kUnit = 2;      // Unit
-inline constexpr int kPrice = 3;     // Price
-inline constexpr int kArts = 4;      // Arts: craft and material
-inline constexpr int kCategory = 5;  // Class
-}  // namespace price_column
+inline constexpr int kName = 1, kUnit = 2, kPrice = 3, kArts = 4, kClass = 5;
+}
 
 // One row of a price list: columns 1 PName, 2 Unit, 3 Price, 4 Arts, 5 Class.
 struct CatalogueItem {

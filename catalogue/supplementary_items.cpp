@@ -17,7 +17,7 @@ int AppendSupplementaryRow(TableBinding& list, const CatalogueItem& item) {
   const int row = list.rowCount() + 1;
   list.insertRows(row, 1);
   if (list.rowCount() != row) return 0;
-  list.setCell(row, kCategory, SupplementaryCategory());
+  list.setCell(row, kClass, SupplementaryCategory());
   list.setCell(row, kName, item.name);
   list.setCell(row, kUnit, item.unit);
   list.setCell(row, kPrice, item.price);

@@ -9,9 +9,8 @@ QString CustomerMasterTablePath() { return files::systemTablePath(QStringLiteral
 
 QString ProjectPartTablePath() { return files::systemTablePath(QStringLiteral("工程部位")); }
 
-const std::array<QString, 3>& Grades() {
-  static const std::array<QString, 3> grades = {QStringLiteral("中级"), QStringLiteral("中高级"),
-                                                QStringLiteral("高级")};
+const QStringList& Grades() {
+  static const QStringList grades = {QStringLiteral("中级"), QStringLiteral("中高级"), QStringLiteral("高级")};
   return grades;
 }
 

@@ -3,6 +3,7 @@
 // cells reached by column number. Column 1 is the key and the quote files' name; from
 // column 8 on each column holds one project-part name, as many as the table has columns.
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -30,7 +31,7 @@ inline constexpr int kProjectPartNameColumn = 2;
 
 // The three grades, cheapest first: "中级", "中高级", "高级". A grade names its price list,
 // and master column 7 holds the customer's.
-const std::array<QString, 3>& Grades();
+const QStringList& Grades();
 
 // A new customer's grade: "中高级".
 QString DefaultCustomerGrade();

@@ -167,7 +167,7 @@ bool CipherFile::open(const QString& path, const QString& passPhrase, Mode mode)
   if (create) {
     // A new file exists from the moment it is opened, and a folder it cannot be made in
     // makes the open fail rather than the close.
-    if (!files::writeFile(path, encipher(header, *key, {}))) {
+    if (!files::writeFile(path, encipher(header, *key, {}), files::Access::OwnerOnly)) {
       wipe(*key);
       return false;
     }
@@ -225,7 +225,7 @@ bool CipherFile::deleteBytes(qsizetype n) {
 bool CipherFile::close() {
   if (!open_) return true;
   bool ok = true;
-  if (changed_) ok = files::writeFile(path_, encipher(header_, key_, plain_));
+  if (changed_) ok = files::writeFile(path_, encipher(header_, key_, plain_), files::Access::OwnerOnly);
   reset();
   return ok;
 }

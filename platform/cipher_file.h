@@ -3,7 +3,8 @@
 // opens, worked on line by line, and written back enciphered (atomically) when it closes
 // after a change. The key comes from the pass phrase through Argon2id with a random salt
 // kept in the file; every write uses a fresh nonce with XChaCha20-Poly1305, so a wrong pass
-// phrase, a damaged file or a cut one fails to open and is never overwritten.
+// phrase, a damaged file or a cut one fails to open and is never overwritten. Only the file's
+// owner may read it (0600), from its creation on and after every rewrite.
 //
 // The content is bytes (the program keeps GBK text in it); positions are byte offsets.
 #include <QByteArray>

@@ -19,9 +19,17 @@ QString localPath(const QString& path);
 
 std::optional<QByteArray> readFile(const QString& path);
 
+enum class Access {
+  Keep,       // a new file is readable by everyone, a replaced one keeps its permissions
+  OwnerOnly,  // new or replaced, only its owner may read and write it (0600)
+};
+
 // Replaces the whole file atomically (temporary file in the same folder, fsync, rename):
-// a write that fails leaves the old content in place.
-[[nodiscard]] bool writeFile(const QString& path, QByteArrayView bytes);
+// a write that fails leaves the old content in place, and a killed one no temporary file.
+[[nodiscard]] bool writeFile(const QString& path, QByteArrayView bytes, Access access = Access::Keep);
+
+// Removes the temporary files that processes which are gone left in the folder.
+void removeStaleTemporaries(const QString& dir);
 
 bool exists(const QString& path);
 bool isDirectory(const QString& path);

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -26,6 +27,9 @@ namespace {
 constexpr qint64 kHeaderSize = 116;
 constexpr qint64 kDescriptorSize = 72;
 constexpr qint64 kBlockSize = 512;
+// The kernel copies a write into the file page by page; a kill between two pages lands only
+// part of it.
+constexpr qint64 kPageSize = 4096;
 constexpr quint32 kPrefixLength = 4;  // the record's live/deleted flag
 constexpr int kNameBytes = 20;
 constexpr quint32 kLive = 0;
@@ -36,6 +40,14 @@ constexpr quint32 kMaxRecordLength = 1 << 20;
 constexpr size_t kCacheLimit = 32;
 // Deleted records are squeezed out once they outnumber the live ones and at least this many.
 constexpr int kCompactAfter = 16;
+// Every changed long text leaves its old blocks behind in the companion. A squeeze also
+// compacts the companion once its dead blocks outnumber the live ones, and long-text writes
+// alone start a squeeze once at least this many blocks are dead.
+constexpr qint64 kCompactMemoAfter = 64;
+// Companion header: next free block (informative) and the number of blocks dropped from its
+// front by compaction (0 in a companion never compacted).
+constexpr qint64 kNextBlockAt = 16;
+constexpr qint64 kDroppedAt = 20;
 
 constexpr char kVersion[4] = {0, 0, 1, 0};
 
@@ -74,17 +86,19 @@ bool writeU32At(int fd, quint32 v, qint64 offset) {
   return writeAt(fd, b, 4, offset);
 }
 
-bool readAll(int fd, qint64 size, QByteArray* out) {
+bool readAt(int fd, qint64 offset, qint64 size, QByteArray* out) {
   out->resize(size);
   qint64 done = 0;
   while (done < size) {
-    const ssize_t n = ::pread(fd, out->data() + done, size_t(size - done), off_t(done));
+    const ssize_t n = ::pread(fd, out->data() + done, size_t(size - done), off_t(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += n;
   }
   return true;
 }
+
+bool readAll(int fd, qint64 size, QByteArray* out) { return readAt(fd, 0, size, out); }
 
 struct FileId {
   dev_t dev = 0;
@@ -140,18 +154,27 @@ QString decodeText(const char* p, qint64 width) {
   return n == 0 ? QString() : text::fromGbk(QByteArrayView(p, n));
 }
 
-// Whether a memo pointer names a value that lies wholly inside the companion.
-bool memoInRange(const QByteArray& memo, quint32 block) {
-  const qint64 at = qint64(block) * kBlockSize;
-  return at + 4 <= memo.size() && u32At(memo.constData() + at) <= memo.size() - at - 4;
+qint64 blocksFor(qint64 bytes) { return (4 + bytes + kBlockSize - 1) / kBlockSize; }
+
+// A compacted companion no longer holds the blocks before `dropped`: block n lies at file
+// block n - dropped, so the pointers of the records keep their meaning.
+qint64 blockOffset(quint32 block, quint32 dropped) { return (qint64(block) - dropped) * kBlockSize; }
+
+// Why a nonzero memo pointer names no whole value inside the companion, or null when it does.
+// Values are written before the pointers that name them, so either fault is damage: a
+// companion cut short, or a pointer that was never written by a table.
+const char* memoFault(const QByteArray& memo, quint32 dropped, quint32 block) {
+  if (block <= dropped) return "a long text lies before the companion's first block";
+  const qint64 at = blockOffset(block, dropped);
+  if (at + 4 > memo.size() || u32At(memo.constData() + at) > memo.size() - at - 4)
+    return "cut short: a long text runs past its end";
+  return nullptr;
 }
 
-// A memo value: u32 byte length + GBK bytes at its first block. A block number that points
-// outside the companion, or a length that runs past its end, reads as "".
-QString decodeMemo(const QByteArray& memo, quint32 block) {
-  if (block == 0 || !memoInRange(memo, block)) return {};
-  const qint64 at = qint64(block) * kBlockSize;
-  return text::fromGbk(QByteArrayView(memo.constData() + at + 4, u32At(memo.constData() + at)));
+// A memo value: u32 byte length + GBK bytes at its first block.
+QByteArrayView memoValue(const QByteArray& memo, quint32 dropped, quint32 block) {
+  const qint64 at = blockOffset(block, dropped);
+  return QByteArrayView(memo.constData() + at + 4, u32At(memo.constData() + at));
 }
 
 struct Layout {
@@ -212,6 +235,95 @@ const char* checkMemoHeader(const QByteArray& memo) {
   if (memo.size() < kBlockSize) return "truncated companion file";
   if (std::memcmp(memo.constData(), "WEDT", 4) != 0 || std::memcmp(memo.constData() + 4, kVersion, 4) != 0)
     return "corrupt companion file";
+  if (u32At(memo.constData() + kDroppedAt) + (memo.size() + kBlockSize - 1) / kBlockSize > qint64(UINT32_MAX))
+    return "corrupt companion file";
+  return nullptr;
+}
+
+// A cell write whose changed bytes lie on two pages is journalled: the old bytes go into a
+// file beside the table first, and the next opener puts them back unless the new ones are all
+// in place, so a kill leaves the cell's old text or its new one, never a mix. The journal
+// lives from the first such write of a user action until the table is synced, and the record
+// says whether its write completed (the digest of the new bytes), so a write needs no second
+// trip to the journal to mark it done.
+//
+// Record: "TVJ1", u32 n, u64 offset, u64 device, u64 inode, the table's first 16 bytes
+// (magic, version, creation time), u64 digest of the n new bytes, the n old bytes, u64 digest
+// of everything before it. Device, inode and creation time bind it to the one file it was
+// written for; a journal cut by the kill fails its digest and is only removed.
+constexpr char kJournalMagic[4] = {'T', 'V', 'J', '1'};
+constexpr qint64 kJournalHeader = 56;
+constexpr qint64 kStampBytes = 16;
+
+// Not cryptographic: it tells a whole record from a torn one and the new bytes from others.
+quint64 digest(QByteArrayView b) {
+  quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(b.size());
+  const char* p = b.data();
+  qsizetype n = b.size();
+  auto mix = [&h](quint64 w) {
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 29;
+  };
+  for (; n >= 8; p += 8, n -= 8) mix(qFromLittleEndian<quint64>(p));
+  quint64 last = 0;
+  std::memcpy(&last, p, size_t(n));
+  mix(last);
+  h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 33);
+}
+
+struct Stamp {
+  quint64 dev = 0, ino = 0;
+  QByteArrayView head;  // the table's first kStampBytes bytes
+};
+
+QByteArray journalRecord(const Stamp& s, qint64 at, QByteArrayView oldBytes, QByteArrayView newBytes) {
+  QByteArray r(kJournalHeader + oldBytes.size() + 8, '\0');
+  char* p = r.data();
+  std::memcpy(p, kJournalMagic, 4);
+  putU32(p + 4, quint32(oldBytes.size()));
+  qToLittleEndian(quint64(at), p + 8);
+  qToLittleEndian(s.dev, p + 16);
+  qToLittleEndian(s.ino, p + 24);
+  std::memcpy(p + 32, s.head.data(), kStampBytes);
+  qToLittleEndian(digest(newBytes), p + 48);
+  std::memcpy(p + kJournalHeader, oldBytes.data(), size_t(oldBytes.size()));
+  const qint64 body = kJournalHeader + oldBytes.size();
+  qToLittleEndian(digest(QByteArrayView(p, body)), p + body);
+  return r;
+}
+
+QString journalPathFor(const QString& key) {
+  const qsizetype slash = key.lastIndexOf(u'/');
+  return key.left(slash + 1) + u'.' + key.mid(slash + 1) + QStringLiteral(".journal");
+}
+
+// Puts back the old bytes of a write that a kill interrupted, then removes the journal. A
+// journal for another file (the table was replaced since), or one cut short itself, is only
+// removed. Returns the fault when the bytes ought to go back and cannot.
+const char* rollBackInterruptedWrite(const QString& journalPath, int fd, const struct stat& st, bool writable) {
+  const QByteArray name = QFile::encodeName(journalPath);
+  Fd journal(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+  if (!journal) return nullptr;
+  struct stat jst;
+  QByteArray r, head, now;
+  const bool whole = ::fstat(journal.get(), &jst) == 0 && jst.st_size >= kJournalHeader + 8 &&
+                     jst.st_size <= kJournalHeader + 8 + kMaxRecordLength && readAll(journal.get(), jst.st_size, &r);
+  const qint64 n = whole ? u32At(r.constData() + 4) : -1;
+  const qint64 at = whole ? qint64(qFromLittleEndian<quint64>(r.constData() + 8) & 0x7FFFFFFFFFFFFFFFull) : 0;
+  const bool valid =
+      whole && std::memcmp(r.constData(), kJournalMagic, 4) == 0 && n <= r.size() - kJournalHeader - 8 &&
+      qFromLittleEndian<quint64>(r.constData() + kJournalHeader + n) ==
+          digest(QByteArrayView(r.constData(), kJournalHeader + n)) &&
+      qFromLittleEndian<quint64>(r.constData() + 16) == quint64(st.st_dev) &&
+      qFromLittleEndian<quint64>(r.constData() + 24) == quint64(st.st_ino) && at + n <= st.st_size &&
+      readAt(fd, 0, kStampBytes, &head) && std::memcmp(head.constData(), r.constData() + 32, kStampBytes) == 0;
+  if (valid && readAt(fd, at, n, &now) && digest(now) != qFromLittleEndian<quint64>(r.constData() + 48)) {
+    if (!writable) return "a write was interrupted and the file is read-only";
+    if (!writeAt(fd, r.constData() + kJournalHeader, n, at) || ::fdatasync(fd) != 0)
+      return "a write was interrupted and cannot be undone";
+  }
+  ::unlink(name.constData());
   return nullptr;
 }
 
@@ -286,21 +398,34 @@ class TableImpl final : public Table, public std::enable_shared_from_this<TableI
   bool hasRow(int row) const { return row >= 1 && row <= rowCount(); }
   bool hasColumn(int column) const { return column >= 1 && column <= columnCount(); }
   qint64 recordAt(quint32 record) const { return layout_.dataStart + qint64(record) * layout_.recordLength; }
+  bool writeInPlace(qint64 at, QByteArrayView bytes);
+  bool journal(qint64 at, QByteArrayView bytes);
+  void dropJournal();
+  qint64 memoBlocksOf(const Row& row, size_t column) const;
+  qint64 deadMemoBlocks() const { return memoFileBlocks_ - 1 - liveMemoBlocks_; }
   quint32 appendMemo(const QByteArray& bytes);
-  bool clearDanglingMemoPointers();
+  bool copyLiveMemos(QByteArray* image, QByteArray* companion);
   void changed(bool memo);
   void compact();
 
   QString path_;
   QString memoPath_;
+  QString journalPath_;
   Layout layout_;
   std::vector<Row> rows_;
-  // File offsets of live memo pointers that point outside the companion. They read as "",
-  // and must never come to name blocks that a later value is written into.
-  std::vector<qint64> danglingMemoPointers_;
+  // The file's bytes up to the last counted record, as the disk holds them: the old bytes a
+  // journalled write keeps, and the records a squeeze copies.
+  QByteArray image_;
   int deletedRecords_ = 0;
+  // The companion: its length in blocks (header included, a partial last block counted), the
+  // blocks dropped from its front, and the blocks that live records' texts occupy.
+  qint64 memoFileBlocks_ = 0;
+  quint32 memoDropped_ = 0;
+  qint64 liveMemoBlocks_ = 0;
   Fd fd_;
   Fd memoFd_;
+  Fd journalFd_;
+  qint64 journalAt_ = 0, journalEnd_ = 0;  // the bytes the journal's record speaks of
   bool writable_ = false;
   bool dirty_ = false;
   bool memoDirty_ = false;
@@ -314,6 +439,7 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
   auto t = std::make_shared<TableImpl>();
   t->path_ = key;
   t->memoPath_ = memoPathFor(key);
+  t->journalPath_ = journalPathFor(key);
   bool writable = false;
   t->fd_ = openFile(key, &writable);
   if (!t->fd_) {
@@ -325,8 +451,10 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
     *fault = "not a regular file";
     return nullptr;
   }
+  if ((*fault = rollBackInterruptedWrite(t->journalPath_, t->fd_.get(), st, writable))) return nullptr;
+  files::removeStaleTemporaries(QFileInfo(key).absolutePath());
   QByteArray bytes;
-  if (!readAll(t->fd_.get(), st.st_size, &bytes)) {
+  if (::fstat(t->fd_.get(), &st) != 0 || !readAll(t->fd_.get(), st.st_size, &bytes)) {
     *fault = "cannot be read";
     return nullptr;
   }
@@ -350,8 +478,9 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
       return nullptr;
     }
     if ((*fault = checkMemoHeader(memo))) return nullptr;
+    t->memoDropped_ = u32At(memo.constData() + kDroppedAt);
+    t->memoFileBlocks_ = (memo.size() + kBlockSize - 1) / kBlockSize;
     writable = writable && memoWritable;
-    *faultPath = key;
   }
 
   const Layout& l = t->layout_;
@@ -365,6 +494,7 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
       continue;
     }
     if (flag != kLive) {
+      *faultPath = key;
       *fault = "corrupt record flag";
       return nullptr;
     }
@@ -375,11 +505,17 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
         row.cells[c] = decodeText(p, l.fields[c].width);
         continue;
       }
-      row.cells[c] = decodeMemo(memo, u32At(p));
-      if (u32At(p) != 0 && !memoInRange(memo, u32At(p))) t->danglingMemoPointers_.push_back(p - bytes.constData());
+      const quint32 block = u32At(p);
+      if (block == 0) continue;
+      if ((*fault = memoFault(memo, t->memoDropped_, block))) return nullptr;  // names the companion
+      const QByteArrayView value = memoValue(memo, t->memoDropped_, block);
+      row.cells[c] = text::fromGbk(value);
+      t->liveMemoBlocks_ += blocksFor(value.size());
     }
     t->rows_.push_back(std::move(row));
   }
+  bytes.truncate(t->recordAt(l.recordCount));  // past the count: an append a kill interrupted
+  t->image_ = std::move(bytes);
   t->writable_ = writable;
   t->id_ = idOf(st);
   *fault = nullptr;
@@ -388,6 +524,7 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
 
 TableImpl::~TableImpl() {
   if (listed_) std::erase(store().changed, this);
+  dropJournal();
 }
 
 void TableImpl::changed(bool memo) {
@@ -398,37 +535,101 @@ void TableImpl::changed(bool memo) {
   written_ = true;
 }
 
-// Appends the value in fresh blocks past the end of the companion. The end is taken from
-// the file size, not from the header's next-free-block, which a kill may have left stale.
-quint32 TableImpl::appendMemo(const QByteArray& bytes) {
+// Writes bytes over the record area, journalled when the bytes that change lie on two
+// pages. A write that changes nothing costs nothing.
+bool TableImpl::writeInPlace(qint64 at, QByteArrayView bytes) {
+  const char* old = image_.constData() + at;
+  qsizetype first = 0, last = bytes.size() - 1;
+  while (first < bytes.size() && old[first] == bytes[first]) ++first;
+  if (first == bytes.size()) return true;
+  while (old[last] == bytes[last]) --last;
+  // The journal's record stays valid after its write, telling a complete write by its new
+  // bytes; a later write over the same bytes must replace it, or the next opener would take
+  // that write for a torn one.
+  const bool crosses = (at + first) / kPageSize != (at + last) / kPageSize;
+  const bool overlaps = at < journalEnd_ && journalAt_ < at + bytes.size();
+  if ((crosses || overlaps) && !journal(at, bytes)) return false;
+  if (!writeAt(fd_.get(), bytes.data(), bytes.size(), at)) {
+    // Part of it may have landed: what the image says must stay what the disk holds.
+    QByteArray now;
+    if (readAt(fd_.get(), at, bytes.size(), &now)) std::memcpy(image_.data() + at, now.constData(), size_t(now.size()));
+    return false;
+  }
+  std::memcpy(image_.data() + at, bytes.data(), size_t(bytes.size()));
+  return true;
+}
+
+bool TableImpl::journal(qint64 at, QByteArrayView bytes) {
+  if (!journalFd_) {
+    journalFd_ = Fd(::open(QFile::encodeName(journalPath_).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    if (!journalFd_) return false;  // a write that could be torn is not made
+  }
+  const Stamp stamp{quint64(id_.dev), quint64(id_.ino), QByteArrayView(image_.constData(), kStampBytes)};
+  const QByteArray record = journalRecord(stamp, at, QByteArrayView(image_.constData() + at, bytes.size()), bytes);
+  // A record that fails to go in leaves the last one whole or spoilt; either way its range
+  // stays the one to watch.
+  if (!writeAt(journalFd_.get(), record.constData(), record.size(), 0)) return false;
+  journalAt_ = at;
+  journalEnd_ = at + bytes.size();
+  return true;
+}
+
+// Every journalled write is complete, so the journal has nothing more to say.
+void TableImpl::dropJournal() {
+  if (!journalFd_) return;
+  // Another opener of this file may have found the journal and removed it already; then the
+  // name may belong to its own journal by now, which stays.
   struct stat st;
-  if (!memoFd_ || !clearDanglingMemoPointers() || ::fstat(memoFd_.get(), &st) != 0) return 0;
-  const qint64 block = std::max<qint64>(1, (qint64(st.st_size) + kBlockSize - 1) / kBlockSize);
-  const qint64 blocks = (4 + qint64(bytes.size()) + kBlockSize - 1) / kBlockSize;
+  if (::fstat(journalFd_.get(), &st) == 0 && st.st_nlink > 0) ::unlink(QFile::encodeName(journalPath_).constData());
+  journalFd_.reset();
+  journalAt_ = journalEnd_ = 0;
+}
+
+// From the text the cell shows: close enough for deciding when to compact, and exact for
+// every text the table wrote itself.
+qint64 TableImpl::memoBlocksOf(const Row& row, size_t column) const {
+  const char* pointer = image_.constData() + recordAt(row.record) + layout_.offsets[column];
+  return u32At(pointer) == 0 ? 0 : blocksFor(text::toGbk(row.cells[column]).size());
+}
+
+// Appends the value in fresh blocks past the end of the companion. The end is taken from
+// the companion's size, not from its header's next-free-block, which a kill may have left
+// stale; blocks that a killed append left half written lie past it and are written over.
+quint32 TableImpl::appendMemo(const QByteArray& bytes) {
+  if (!memoFd_) return 0;
+  const qint64 block = memoDropped_ + memoFileBlocks_;
+  const qint64 blocks = blocksFor(bytes.size());
   if (block + blocks > qint64(UINT32_MAX) || bytes.size() > qint64(UINT32_MAX) - 4) return 0;
   QByteArray image(blocks * kBlockSize, '\0');
   putU32(image.data(), quint32(bytes.size()));
   std::memcpy(image.data() + 4, bytes.constData(), size_t(bytes.size()));
-  if (!writeAt(memoFd_.get(), image.constData(), image.size(), block * kBlockSize)) return 0;
-  writeU32At(memoFd_.get(), quint32(block + blocks), 16);  // informative only
+  if (!writeAt(memoFd_.get(), image.constData(), image.size(), memoFileBlocks_ * kBlockSize)) return 0;
+  memoFileBlocks_ += blocks;
+  writeU32At(memoFd_.get(), quint32(block + blocks), kNextBlockAt);  // informative only
   return quint32(block);
 }
 
 bool TableImpl::setCell(int row, int column, const QString& text) {
   if (!hasRow(row) || !hasColumn(column)) return false;
-  QString& cell = rows_[size_t(row - 1)].cells[size_t(column - 1)];
+  Row& r = rows_[size_t(row - 1)];
+  QString& cell = r.cells[size_t(column - 1)];
   if (cell == text) return true;
   if (!writable_) return false;
   const Field& f = layout_.fields[size_t(column - 1)];
-  const qint64 at = recordAt(rows_[size_t(row - 1)].record) + layout_.offsets[size_t(column - 1)];
+  const qint64 at = recordAt(r.record) + layout_.offsets[size_t(column - 1)];
   QByteArray bytes = text::toGbk(text);
   const qsizetype whole = bytes.size();
-  if (f.type == kMemo) {
+  const bool memo = f.type == kMemo;
+  if (memo) {
     // The new value goes into new blocks before the pointer moves, so a kill between the
     // two leaves the old text in place.
+    const qint64 oldBlocks = memoBlocksOf(r, size_t(column - 1));
     const quint32 block = bytes.isEmpty() ? 0 : appendMemo(bytes);
     if (!bytes.isEmpty() && block == 0) return false;
-    if (!writeU32At(fd_.get(), block, at)) return false;
+    char pointer[4];
+    putU32(pointer, block);
+    if (!writeInPlace(at, QByteArrayView(pointer, 4))) return false;
+    liveMemoBlocks_ += (bytes.isEmpty() ? 0 : blocksFor(bytes.size())) - oldBlocks;
     changed(true);
   } else {
     // A reader stops at the first zero byte, so the stored text does too.
@@ -436,12 +637,13 @@ bool TableImpl::setCell(int row, int column, const QString& text) {
     bytes = text::cutGbk(bytes, f.width);
     QByteArray padded(f.width, '\0');
     std::memcpy(padded.data(), bytes.constData(), size_t(bytes.size()));
-    if (!writeAt(fd_.get(), padded.constData(), padded.size(), at)) return false;
+    if (!writeInPlace(at, padded)) return false;
     changed(false);
   }
   // What the file holds now, as a reader would decode it; unless something was cut or could
   // not be encoded, that is the text itself.
   cell = bytes.size() == whole && text.isValidUtf16() ? text : text::fromGbk(bytes);
+  if (memo && deadMemoBlocks() >= kCompactMemoAfter && deadMemoBlocks() > liveMemoBlocks_) compact();
   return true;
 }
 
@@ -454,6 +656,8 @@ bool TableImpl::appendRow() {
   if (!writeAt(fd_.get(), blank.constData(), blank.size(), recordAt(record))) return false;
   if (!writeU32At(fd_.get(), record + 1, 16)) return false;
   layout_.recordCount = record + 1;
+  putU32(image_.data() + 16, record + 1);
+  image_.append(blank);
   rows_.push_back({record, std::vector<QString>(layout_.fields.size())});
   changed(false);
   return true;
@@ -461,7 +665,12 @@ bool TableImpl::appendRow() {
 
 bool TableImpl::deleteRow(int row) {
   if (!hasRow(row) || !writable_) return false;
-  if (!writeU32At(fd_.get(), kDeleted, recordAt(rows_[size_t(row - 1)].record))) return false;
+  const Row& r = rows_[size_t(row - 1)];
+  char flag[4];
+  putU32(flag, kDeleted);
+  if (!writeInPlace(recordAt(r.record), QByteArrayView(flag, 4))) return false;
+  for (size_t c = 0; c < layout_.fields.size(); ++c)
+    if (layout_.fields[c].type == kMemo) liveMemoBlocks_ -= memoBlocksOf(r, c);
   rows_.erase(rows_.begin() + (row - 1));
   ++deletedRecords_;
   changed(false);
@@ -469,36 +678,66 @@ bool TableImpl::deleteRow(int row) {
   return true;
 }
 
-// Rewrites the file with the live records only, atomically: a kill leaves either the old
-// file or the new one. Memo pointers keep their blocks, so the companion is untouched.
-// A pointer past the companion's end would name the blocks the next value is appended
-// into, and show that value in its own row once the file is read again. Such a pointer
-// already reads as "", so writing 0 over it changes no text; it is done before the first
-// write that could give it meaning.
-bool TableImpl::clearDanglingMemoPointers() {
-  for (const qint64 at : danglingMemoPointers_)
-    if (!writeU32At(fd_.get(), 0, at)) return false;
-  if (!danglingMemoPointers_.empty()) changed(false);
-  danglingMemoPointers_.clear();
+// Appends a copy of every live long text past the companion's end and points the new
+// records in `image` at the copies; `companion` becomes a companion holding only the copies.
+// The old companion thereby serves both the old table file and the new one until the new
+// companion replaces it, so the pair on disk is whole at every moment of a squeeze.
+bool TableImpl::copyLiveMemos(QByteArray* image, QByteArray* companion) {
+  struct stat st;
+  QByteArray memo;
+  if (::fstat(memoFd_.get(), &st) != 0 || !readAll(memoFd_.get(), st.st_size, &memo) || checkMemoHeader(memo))
+    return false;
+  const qint64 first = memoDropped_ + memoFileBlocks_;
+  QByteArray copies;
+  const qint64 length = layout_.recordLength;
+  for (qint64 rec = layout_.dataStart; rec < image->size(); rec += length) {
+    for (size_t c = 0; c < layout_.fields.size(); ++c) {
+      if (layout_.fields[c].type != kMemo) continue;
+      char* pointer = image->data() + rec + layout_.offsets[c];
+      const quint32 block = u32At(pointer);
+      if (block == 0) continue;
+      if (memoFault(memo, memoDropped_, block)) return false;  // changed behind our back: leave it
+      const QByteArrayView value = memoValue(memo, memoDropped_, block);
+      const qint64 at = copies.size();
+      putU32(pointer, quint32(first + at / kBlockSize));
+      copies.resize(at + blocksFor(value.size()) * kBlockSize, '\0');
+      putU32(copies.data() + at, quint32(value.size()));
+      std::memcpy(copies.data() + at + 4, value.data(), size_t(value.size()));
+    }
+  }
+  const qint64 blocks = copies.size() / kBlockSize;
+  if (first + blocks > qint64(UINT32_MAX)) return false;
+  if (!writeAt(memoFd_.get(), copies.constData(), copies.size(), memoFileBlocks_ * kBlockSize)) return false;
+  memoFileBlocks_ += blocks;
+  liveMemoBlocks_ = blocks;
+  memoDirty_ = true;
+  // Without live texts nothing names a block, and numbering starts afresh.
+  const quint32 dropped = blocks == 0 ? 0 : quint32(first - 1);
+  *companion = memo.left(kBlockSize);
+  putU32(companion->data() + kNextBlockAt, quint32(dropped + 1 + blocks));
+  putU32(companion->data() + kDroppedAt, dropped);
+  companion->append(copies);
   return true;
 }
 
+// Rewrites the file with the live records only, atomically: a kill leaves either the old
+// file or the new one. Memo pointers keep their blocks unless the companion is compacted
+// along with it (copyLiveMemos says how that stays whole).
 void TableImpl::compact() {
-  const auto self = shared_from_this();  // the store lets go of us while the file is replaced
-  if (!clearDanglingMemoPointers()) return;  // the records are copied as they are
-  QByteArray old;
-  struct stat st;
-  if (::fstat(fd_.get(), &st) != 0 || !readAll(fd_.get(), st.st_size, &old)) return;
+  const auto self = shared_from_this();  // the store lets go of us while the files are replaced
   const qint64 length = layout_.recordLength;
-  if (old.size() < recordAt(layout_.recordCount)) return;  // cut short behind our back: leave it
-  QByteArray image = old.left(layout_.dataStart);
+  QByteArray image = image_.left(layout_.dataStart);
   putU32(image.data() + 16, quint32(rows_.size()));
   image.reserve(layout_.dataStart + qint64(rows_.size()) * length);
-  for (const Row& r : rows_) image.append(old.constData() + recordAt(r.record), length);
+  for (const Row& r : rows_) image.append(image_.constData() + recordAt(r.record), length);
+  QByteArray companion;
+  if (memoFd_ && deadMemoBlocks() > liveMemoBlocks_ && !copyLiveMemos(&image, &companion)) return;
   // The new file reaches the disk at once; the memo blocks it points to must be there first.
   if (memoDirty_ && memoFd_) ::fdatasync(memoFd_.get());
+  dropJournal();  // every write it could speak of is complete, and the file goes
   if (!files::writeFile(path_, image)) return;
 
+  struct stat st;
   bool writable = false;
   Fd fd = openFile(path_, &writable);
   if (!fd || ::fstat(fd.get(), &st) != 0) {
@@ -509,9 +748,26 @@ void TableImpl::compact() {
   writable_ = writable && writable_;
   id_ = idOf(st);
   written_ = false;
+  dirty_ = false;
+  image_ = std::move(image);
   layout_.recordCount = quint32(rows_.size());
   for (size_t i = 0; i < rows_.size(); ++i) rows_[i].record = quint32(i);
   deletedRecords_ = 0;
+
+  // A companion that cannot be replaced keeps the copies, which the new file names.
+  if (!companion.isEmpty() && files::writeFile(memoPath_, companion)) {
+    bool memoWritable = false;
+    Fd memoFd = openFile(memoPath_, &memoWritable);
+    if (!memoFd) {
+      writable_ = false;
+    } else {
+      memoFd_ = std::move(memoFd);
+      writable_ = writable_ && memoWritable;
+      memoDropped_ = u32At(companion.constData() + kDroppedAt);
+      memoFileBlocks_ = companion.size() / kBlockSize;
+      memoDirty_ = false;
+    }
+  }
   store().entries.push_back({path_, keyFor(memoPath_), self});
 }
 
@@ -519,6 +775,7 @@ void TableImpl::sync() {
   if (dirty_ && fd_) ::fdatasync(fd_.get());
   if (memoDirty_ && memoFd_) ::fdatasync(memoFd_.get());
   dirty_ = memoDirty_ = false;
+  dropJournal();
 }
 
 void dropEntry(std::list<Store::Entry>::iterator it) { store().entries.erase(it); }

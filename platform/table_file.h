@@ -5,7 +5,17 @@
 // count, record prefix length, record length, 84 zero bytes, field count and one 72-byte
 // descriptor per field (name in GBK, type 10 text or 12 memo, offset, width). Records
 // follow the descriptors; a text cell holds GBK bytes padded with zero bytes, a memo cell
-// the number of its block in the companion file.
+// the number of its block in the companion file (0 for an empty text).
+//
+// Companion: a 512-byte header ("WEDT", 00 00 01 00, creation time, next free block, the
+// number of blocks compaction dropped from its front), then 512-byte blocks; a value is its
+// u32 byte length and GBK bytes from its first block on. Block n lies at file block n minus
+// the dropped ones, so compacting the companion never renumbers what a table names. A memo
+// pointer that names no whole value makes the table damaged ("no table").
+//
+// A kill never leaves a cell holding part of its new text: a write whose changed bytes lie on
+// two pages keeps the old bytes in a hidden journal beside the table (".<name>.journal")
+// until the table is synced, and the next opener puts them back if the write was cut.
 //
 // Open tables live in a process-wide store, written through to the operating system at
 // every change, so every holder of one file sees the same rows and reopening is cheap.

@@ -83,8 +83,11 @@ QByteArray toGbk(const QString& s) {
   return out;
 }
 
+// Opening a converter costs more than decoding a cell, and reading a table decodes every
+// cell, so one converter serves every call (the program runs on one thread).
 QString fromGbk(QByteArrayView bytes) {
-  QStringDecoder dec(kCodec);
+  thread_local QStringDecoder dec(kCodec);
+  dec.resetState();
   return dec.decode(bytes);
 }
 

@@ -7,6 +7,7 @@ packages=(
   libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang
   fonts-wqy-microhei
+  adwaita-icon-theme  # menu and toolbar icons where the desktop names no icon theme
   xvfb xauth poppler-utils
   locales
 )

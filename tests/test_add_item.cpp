@@ -10,6 +10,7 @@
 #include "platform/table_file.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/window.h"
+#include "tests/support/price_lists.h"
 #include "tests/support/ui_helpers.h"
 #include "tests/support/workspace.h"
 
@@ -28,10 +29,6 @@ namespace {
 
 const QString kCustomer = QStringLiteral("李四");
 
-struct PriceRow {
-  QString name, unit, price, arts, category;
-};
-
 // A price list that shows the matching rules: 铺地砖 in two categories, a name with a
 // trailing blank, and two names that differ only in letter case.
 const std::vector<PriceRow> kPriceList = {
@@ -44,36 +41,6 @@ const std::vector<PriceRow> kPriceList = {
 };
 const QStringList kCategories = {QStringLiteral("泥工"), QStringLiteral("油漆"), QStringLiteral("木工"),
                                  QStringLiteral("水电")};
-
-QString systemTable(const QString& name) {
-  return files::runDirectory() + QStringLiteral("/系统数据库/") + name + QStringLiteral(".edb");
-}
-
-void writeTable(const QString& name, const std::vector<tables::Field>& fields, const std::vector<QStringList>& rows) {
-  ASSERT_TRUE(tables::createTable(systemTable(name), fields));
-  TableBinding b;
-  b.setFile(systemTable(name));
-  for (const QStringList& cells : rows) {
-    b.insertRows(b.rowCount() + 1, 1);
-    for (int c = 0; c < cells.size(); ++c) b.setCell(b.rowCount(), c + 1, cells[c]);
-  }
-}
-
-void writePriceList(const QString& grade, const std::vector<PriceRow>& rows) {
-  std::vector<QStringList> cells;
-  for (const auto& r : rows) cells.push_back({r.name, r.unit, r.price, r.arts, r.category});
-  writeTable(grade,
-             {{QStringLiteral("PName"), tables::kText, 50}, {QStringLiteral("Unit"), tables::kText, 4},
-              {QStringLiteral("Price"), tables::kText, 20}, {QStringLiteral("Arts"), tables::kMemo, 0},
-              {QStringLiteral("Class"), tables::kText, 50}},
-             cells);
-}
-
-void writeCategories(const QStringList& names) {
-  std::vector<QStringList> cells;
-  for (const auto& n : names) cells.push_back({n});
-  writeTable(QStringLiteral("项目类别"), {{QStringLiteral("类别名称"), tables::kText, 50}}, cells);
-}
 
 QStringList texts(const QListWidget* list) {
   QStringList out;

@@ -2,12 +2,14 @@
 #include "platform/cipher_file.h"
 #include "platform/files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +95,24 @@ TEST_F(CipherFileTest, MissingFileFailsToReadAndIsCreatedForWriting) {
   EXPECT_FALSE(f.open(dir_.filePath(QStringLiteral("no/f.dat")), kPhrase, CipherFile::Mode::ReadWrite));
 }
 
+// Enciphered or not, the users file is nobody else's business.
+TEST_F(CipherFileTest, OnlyItsOwnerMayReadTheFileFromCreationOnAndAfterEveryRewrite) {
+  const auto mode = [this] {
+    struct stat st {};
+    ::stat(QFile::encodeName(path()).constData(), &st);
+    return st.st_mode & 07777;
+  };
+  CipherFile f;
+  ASSERT_TRUE(f.open(path(), kPhrase, CipherFile::Mode::ReadWrite));
+  EXPECT_EQ(mode(), 0600u) << "created";
+  ASSERT_TRUE(f.insertLine("[用户]"));
+  ASSERT_TRUE(f.close());
+  EXPECT_EQ(mode(), 0600u) << "written back";
+  ::chmod(QFile::encodeName(path()).constData(), 0644);  // as earlier builds made it
+  ASSERT_TRUE(CipherFile::writeAll(path(), kPhrase, "[用户]\r\n"));
+  EXPECT_EQ(mode(), 0600u) << "rewritten";
+}
+
 TEST_F(CipherFileTest, LinesPositionsInsertionsAndDeletions) {
   ASSERT_TRUE(CipherFile::writeAll(path(), kPhrase, "a\r\nbc\nlast"));
   CipherFile f;
@@ -149,7 +169,8 @@ TEST_F(CipherFileTest, WritesBackOnlyAfterAChangeKeepingTheSalt) {
 }
 
 // A child rewrites the file over and over and is killed at random moments: the file must
-// always open, holding one of the two contents the child alternates between.
+// always open, holding one of the two contents the child alternates between, and once the
+// folder is next written no temporary file of the dead children is left.
 TEST_F(CipherFileTest, KillDuringRewriteLeavesOldOrNewContent) {
   const QByteArray a = QByteArray("[甲]\r\n口令=1\r\n").repeated(20000);
   const QByteArray b = QByteArray("[乙]\r\n口令=2\r\n").repeated(20000);
@@ -172,6 +193,8 @@ TEST_F(CipherFileTest, KillDuringRewriteLeavesOldOrNewContent) {
     ASSERT_TRUE(content.has_value());
     EXPECT_TRUE(*content == a || *content == b);
   }
+  ASSERT_TRUE(CipherFile::writeAll(path(), kPhrase, a));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f.dat")});
 }
 
 }  // namespace

@@ -85,9 +85,9 @@ TEST_F(ShippedData, PriceListRowsAreCompleteCatalogueItems) {
       EXPECT_EQ(numbers::fromDouble(numbers::toNumber(price)), price) << "a price is a plain number";
       EXPECT_GE(text::byteLength(table->cell(r, price_column::kArts)), 40) << "every item describes its craft";
       if (list == u"附加") {
-        EXPECT_EQ(table->cell(r, price_column::kCategory), u"附加");
+        EXPECT_EQ(table->cell(r, price_column::kClass), u"附加");
       } else {
-        EXPECT_TRUE(categoryNames.contains(table->cell(r, price_column::kCategory)));
+        EXPECT_TRUE(categoryNames.contains(table->cell(r, price_column::kClass)));
       }
     }
   }
@@ -100,7 +100,7 @@ TEST_F(ShippedData, EveryCategoryHasItemsInEveryGrade) {
   for (const QString& grade : kGrades) {
     const tables::TablePtr prices = mustOpen(systemTable(grade));
     ASSERT_TRUE(prices);
-    const QStringList classes = columnValues(*prices, price_column::kCategory);
+    const QStringList classes = columnValues(*prices, price_column::kClass);
     for (const QString& category : columnValues(*categories, 1)) {
       EXPECT_TRUE(classes.contains(category)) << qPrintable(grade) << " " << qPrintable(category);
     }
@@ -188,7 +188,7 @@ TEST_F(ShippedData, SampleQuoteItemsComeFromTheCustomersGrade) {
     int item = 0;
     for (int p = 1; p <= prices->rowCount() && item == 0; ++p) item = prices->cell(p, price_column::kName) == name ? p : 0;
     ASSERT_NE(item, 0) << qPrintable(name);
-    EXPECT_EQ(quote->cell(r, quote_column::kCategory), prices->cell(item, price_column::kCategory));
+    EXPECT_EQ(quote->cell(r, quote_column::kCategory), prices->cell(item, price_column::kClass));
     EXPECT_EQ(quote->cell(r, quote_column::kUnit), prices->cell(item, price_column::kUnit));
     EXPECT_EQ(quote->cell(r, quote_column::kPrice), prices->cell(item, price_column::kPrice));
     EXPECT_EQ(quote->cell(r, quote_column::kDescription), prices->cell(item, price_column::kArts));

@@ -1,8 +1,10 @@
-// The table files: round trips through the disk, cutting texts, damaged files, and a
-// process killed in the middle of its writes.
+// The table files: round trips through the disk, cutting texts, damaged files, squeezes,
+// and the journal that undoes a write a kill cut between two pages. (Killed writers:
+// test_table_kills.cpp.)
 #include "platform/files.h"
 #include "platform/table_file.h"
 #include "platform/text.h"
+#include "tests/support/file_size_limit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,13 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
-#include <random>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tarvano::tables {
 namespace {
@@ -200,38 +196,6 @@ TEST_F(TablesTest, MemoAppendsPastTheFileEndEvenWithAStaleHeader) {
   EXPECT_EQ(t->cell(2, 4), QStringLiteral("第二行"));
 }
 
-TEST_F(TablesTest, MemoPointersOutsideTheCompanionReadEmpty) {
-  auto t = createPriceList(path());
-  ASSERT_TRUE(t->appendRow());
-  ASSERT_TRUE(t->appendRow());
-  ASSERT_TRUE(t->setCell(1, 4, "arts"));
-  ASSERT_TRUE(t->setCell(2, 1, "name"));
-  QByteArray bytes = readBytes(path());
-  putU32(bytes, kDataStart + 78, 0xFFFFFFFF);                  // row 1: far past the end
-  putU32(bytes, kDataStart + kRecordLength + 78, 1);           // row 2: the block the first memo uses...
-  QByteArray memo = readBytes(memoPathFor(path()));
-  putU32(memo, 512, 1u << 30);                                 // ...whose length now runs past the end
-  writeBytes(path(), bytes);
-  writeBytes(memoPathFor(path()), memo);
-  t = reopen(path());
-  ASSERT_TRUE(t);
-  EXPECT_EQ(t->cell(1, 4), QString());
-  EXPECT_EQ(t->cell(2, 4), QString());
-  EXPECT_EQ(t->cell(2, 1), "name");
-
-  // A pointer to the block just past the end must not come to name the next value written.
-  const qint64 nextBlock = readBytes(memoPathFor(path())).size() / 512;
-  putU32(bytes, kDataStart + 78, quint32(nextBlock));
-  writeBytes(path(), bytes);
-  t = reopen(path());
-  ASSERT_TRUE(t);
-  EXPECT_EQ(t->cell(1, 4), QString());
-  ASSERT_TRUE(t->setCell(2, 4, QStringLiteral("第二行的说明")));
-  t = reopen(path());
-  EXPECT_EQ(t->cell(1, 4), QString());
-  EXPECT_EQ(t->cell(2, 4), QStringLiteral("第二行的说明"));
-}
-
 TEST_F(TablesTest, DeletedRecordsAreSqueezedOutOnceTheyOutnumberTheLiveOnes) {
   auto t = createPriceList(path());
   for (int i = 1; i <= 40; ++i) {
@@ -251,6 +215,203 @@ TEST_F(TablesTest, DeletedRecordsAreSqueezedOutOnceTheyOutnumberTheLiveOnes) {
     EXPECT_EQ(t->cell(i, 4), QStringLiteral("说明%1").arg(30 + i));
   }
   EXPECT_EQ(t->cell(1, 5), "after");
+}
+
+// A companion cut anywhere past its header loses texts that live rows point to: the table is
+// damaged, refused with one line naming the companion, and both files stay as they are. Only
+// the half-written tail of an interrupted append may go without a word.
+TEST_F(TablesTest, ACompanionCutShortIsNoTableUnlessOnlyAnInterruptedAppendIsGone) {
+  const QString good = path("good.edb");
+  auto t = createPriceList(good);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(t->appendRow());
+  ASSERT_TRUE(t->setCell(1, 4, QStringLiteral("一块")));     // block 1
+  ASSERT_TRUE(t->setCell(2, 4, QString(400, u'料')));        // blocks 2 and 3
+  ASSERT_TRUE(t->setCell(3, 4, QStringLiteral("最后一块")));  // block 4
+  t.reset();
+  forgetFile(good);
+  const QByteArray table = readBytes(good);
+  const QByteArray memo = readBytes(memoPathFor(good)) + QByteArray(300, '\x55');  // a killed append's tail
+  ASSERT_EQ(memo.size(), 5 * 512 + 300);
+
+  // Values: block 1 holds 4 + 4 bytes, blocks 2–3 hold 4 + 800, block 4 holds 4 + 8.
+  struct Case {
+    qsizetype length;
+    bool opens;
+  } cases[] = {
+      {512, false},             // header only
+      {513, false},             // inside the first value's length
+      {519, false},             // one byte short of the first value's text
+      {1024 + 700, false},      // inside the two-block value
+      {1536, false},            // at a block boundary inside it
+      {2048, false},            // the last value's block gone
+      {2048 + 4, false},        // its length but not its text
+      {2048 + 11, false},       // one byte short of its text
+      {2048 + 12, true},        // every value whole; only padding and the tail are gone
+      {2560, true},             // only the interrupted append's tail is gone
+      {2560 + 300, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    const QString p = path(QStringLiteral("cut%1.edb").arg(++n));
+    writeBytes(p, table);
+    writeBytes(memoPathFor(p), memo.left(c.length));
+    ::testing::internal::CaptureStderr();
+    const auto opened = openTable(p);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (c.opens) {
+      ASSERT_TRUE(opened);
+      EXPECT_EQ(opened->cell(3, 4), QStringLiteral("最后一块"));
+      EXPECT_EQ(err, "");
+      continue;
+    }
+    EXPECT_EQ(opened, nullptr);
+    EXPECT_NE(err.find(QStringLiteral("cut%1.EDT: cut short").arg(n).toStdString()), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(readBytes(p), table);
+    EXPECT_EQ(readBytes(memoPathFor(p)), memo.left(c.length));
+  }
+}
+
+// Every changed text leaves its old blocks behind. Once the dead blocks outnumber the live
+// ones the companion is compacted, by long-text writes alone and along with a squeeze, and
+// every row keeps its text, in the store and on the disk.
+TEST_F(TablesTest, TheCompanionIsCompactedOnceItsDeadBlocksOutnumberTheLiveOnes) {
+  auto t = createPriceList(path());
+  for (int i = 1; i <= 20; ++i) ASSERT_TRUE(t->appendRow());
+  for (int round = 0; round < 30; ++round)
+    for (int i = 1; i <= 20; ++i) ASSERT_TRUE(t->setCell(i, 4, QStringLiteral("说明%1，第%2遍").arg(i).arg(round)));
+  // 600 values of one block each were written; compaction starts at 64 dead blocks.
+  EXPECT_LE(readBytes(memoPathFor(path())).size(), (1 + 20 + 64) * 512);
+  t = reopen(path());
+  for (int i = 1; i <= 20; ++i) EXPECT_EQ(t->cell(i, 4), QStringLiteral("说明%1，第29遍").arg(i));
+
+  for (int i = 0; i < 16; ++i) ASSERT_TRUE(t->deleteRow(1));  // rows 17 … 20 stay; a squeeze
+  EXPECT_EQ(readBytes(memoPathFor(path())).size(), (1 + 4) * 512);
+  ASSERT_TRUE(t->setCell(2, 4, QStringLiteral("压缩之后")));
+  ASSERT_TRUE(t->setCell(3, 4, QString()));
+  EXPECT_EQ(openTable(path()), t);
+  t = reopen(path());
+  ASSERT_EQ(t->rowCount(), 4);
+  EXPECT_EQ(t->cell(1, 4), QStringLiteral("说明17，第29遍"));
+  EXPECT_EQ(t->cell(2, 4), QStringLiteral("压缩之后"));
+  EXPECT_EQ(t->cell(3, 4), QString());
+  EXPECT_EQ(t->cell(4, 4), QStringLiteral("说明20，第29遍"));
+  const QByteArray memo = readBytes(memoPathFor(path()));
+  EXPECT_EQ(memo.left(8), QByteArray("WEDT\0\0\1\0", 8));
+  EXPECT_GT(qFromLittleEndian<quint32>(memo.constData() + 20), 0u) << "block numbers are not reused";
+}
+
+// Records of 4 KiB: 116 + 4 × 72 = 404 bytes of header put a page boundary at record offset
+// 3692, in the middle of "Crossing".
+std::vector<Field> crossingFields() {
+  return {{"Inside", kText, 40}, {"Pad", kText, 3628}, {"Crossing", kText, 40}, {"Tail", kText, 384}};
+}
+constexpr qint64 kCrossingAt = 404 + 3672;
+
+QByteArray padded40(const QString& s) {
+  QByteArray b = text::toGbk(s);
+  b.resize(40, '\0');
+  return b;
+}
+
+// A kill between the two pages of a write leaves half the new bytes; the journal written
+// before them puts the old ones back when the table is next opened, whatever moment the kill
+// chose, and goes away.
+TEST_F(TablesTest, AWriteCutBetweenTwoPagesIsUndoneWhenTheTableIsNextOpened) {
+  const QString p = path(QStringLiteral("跨页.edb"));
+  const QString journalPath = path(QStringLiteral(".跨页.edb.journal"));
+  const QString oldText(19, u'旧'), newText(19, u'新');
+  ASSERT_TRUE(createTable(p, crossingFields()));
+  auto t = openTable(p);
+  ASSERT_TRUE(t->appendRow());
+  ASSERT_TRUE(t->setCell(1, 3, oldText));
+  t->sync();
+  ASSERT_TRUE(t->setCell(1, 1, QStringLiteral("页内")));
+  EXPECT_FALSE(files::exists(journalPath)) << "a write inside one page needs no journal";
+  ASSERT_TRUE(t->setCell(1, 3, newText));
+  const QByteArray journal = readBytes(journalPath);
+  ASSERT_FALSE(journal.isEmpty());
+  t.reset();
+  forgetFile(p);
+  EXPECT_FALSE(files::exists(journalPath)) << "a closed table leaves no journal";
+
+  const QByteArray oldBytes = padded40(oldText), newBytes = padded40(newText);
+  const QByteArray torn = newBytes.left(20) + oldBytes.mid(20);
+  const QByteArray table = readBytes(p);
+  struct Case {
+    const char* what;
+    QByteArray onDisk;
+    qsizetype journalLength;
+    QString expected;
+  } cases[] = {
+      {"cut between the pages", torn, journal.size(), oldText},
+      {"killed before the write", oldBytes, journal.size(), oldText},
+      {"killed after the write", newBytes, journal.size(), newText},
+      {"killed while journalling", oldBytes, journal.size() / 2, oldText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(p, table.left(kCrossingAt) + c.onDisk + table.mid(kCrossingAt + 40));  // in place, same file
+    writeBytes(journalPath, journal.left(c.journalLength));
+    ::testing::internal::CaptureStderr();
+    t = openTable(p);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->cell(1, 3), c.expected);
+    EXPECT_EQ(t->cell(1, 1), QStringLiteral("页内"));
+    EXPECT_FALSE(files::exists(journalPath));
+    t = reopen(p);
+    EXPECT_EQ(t->cell(1, 3), c.expected) << "put back on the disk";
+    t.reset();
+    forgetFile(p);
+  }
+
+  // A later write over the same bytes replaces the record even when what it changes lies in
+  // one page, so the opener never takes that complete write for a torn one.
+  t = openTable(p);
+  ASSERT_TRUE(t->setCell(1, 3, newText));
+  const QString edited = u'改' + newText.mid(1);  // only the cell's first two bytes change
+  ASSERT_TRUE(t->setCell(1, 3, edited));
+  const QByteArray lastRecord = readBytes(journalPath);
+  t.reset();
+  forgetFile(p);
+  writeBytes(journalPath, lastRecord);
+  EXPECT_EQ(openTable(p)->cell(1, 3), edited);
+  forgetFile(p);
+
+  // A journal left beside a table that was replaced since speaks of another file.
+  writeBytes(journalPath, journal);
+  ASSERT_TRUE(files::writeFile(p, QByteArray(table.left(kCrossingAt) + torn + table.mid(kCrossingAt + 40))));
+  EXPECT_EQ(openTable(p)->cell(1, 3), text::fromGbk(torn.left(38)));
+  EXPECT_FALSE(files::exists(journalPath));
+}
+
+// A full disk, as far as the files can tell: what needs room fails and changes nothing; a
+// write in place still goes in.
+TEST_F(TablesTest, OnAFullDiskWritesThatNeedRoomFailAndLeaveWhatWasThere) {
+  auto t = createPriceList(path());
+  ASSERT_TRUE(t->appendRow());
+  ASSERT_TRUE(t->setCell(1, 1, QStringLiteral("旧名")));
+  ASSERT_TRUE(t->setCell(1, 4, QStringLiteral("旧说明")));
+  {
+    const test::FileSizeLimit full(kDataStart + kRecordLength);
+    EXPECT_FALSE(t->setCell(1, 4, QStringLiteral("新说明")));
+    EXPECT_FALSE(t->appendRow());
+    EXPECT_TRUE(t->setCell(1, 1, QStringLiteral("新名")));
+  }
+  EXPECT_EQ(t->rowCount(), 1);
+  EXPECT_EQ(t->cell(1, 4), QStringLiteral("旧说明"));
+  t = reopen(path());
+  ASSERT_TRUE(t);
+  ASSERT_EQ(t->rowCount(), 1);
+  EXPECT_EQ(t->cell(1, 1), QStringLiteral("新名"));
+  EXPECT_EQ(t->cell(1, 4), QStringLiteral("旧说明"));
+  ASSERT_TRUE(t->appendRow());  // room again: the half-written blocks are written over
+  ASSERT_TRUE(t->setCell(2, 4, QStringLiteral("新说明")));
+  t = reopen(path());
+  EXPECT_EQ(t->cell(1, 4), QStringLiteral("旧说明"));
+  EXPECT_EQ(t->cell(2, 4), QStringLiteral("新说明"));
 }
 
 // Each damage makes the file "no table": nothing opens, one line names the file and the
@@ -286,6 +447,12 @@ TEST_F(TablesTest, DamagedFilesAreNoTable) {
       {"companion missing", "missing companion", [](QByteArray&, QByteArray&) {}, true},
       {"companion cut", "truncated companion", [](QByteArray&, QByteArray& m) { m.truncate(100); }},
       {"companion magic", "corrupt companion", [](QByteArray&, QByteArray& m) { m[3] = 'B'; }},
+      {"companion dropped blocks huge", "corrupt companion", [](QByteArray&, QByteArray& m) { putU32(m, 20, 0xFFFFFFFE); }},
+      {"memo pointer past the end", "runs past its end",
+       [](QByteArray& t, QByteArray&) { putU32(t, kDataStart + 78, 0xFFFFFFFF); }},
+      {"memo length past the end", "runs past its end", [](QByteArray&, QByteArray& m) { putU32(m, 512, 1u << 30); }},
+      {"memo pointer before the first block", "before the companion's first block",
+       [](QByteArray&, QByteArray& m) { putU32(m, 20, 1); }},
   };
   const QString good = path("good.edb");
   auto t = createPriceList(good);
@@ -321,111 +488,6 @@ TEST_F(TablesTest, DamagedFilesAreNoTable) {
   ASSERT_TRUE(createTable(path("plain.edb"), {{"DataName", kText, 20}}));
   ASSERT_TRUE(QFile::remove(memoPathFor(path("plain.edb"))));
   EXPECT_TRUE(reopen(path("plain.edb")));
-}
-
-// The child streams writes and reports each one done through a pipe; it is killed at a
-// random moment. The table must open and hold every reported write: it equals the result of
-// the reported operations, or of those and the one under way.
-struct Op {
-  enum Kind { kAppend, kSet, kDelete } kind;
-  int row = 0, column = 0;
-  QString text;
-};
-
-Op nextOp(std::mt19937& rng, int rows) {
-  static const QString texts[] = {QString(), QStringLiteral("平米"), QStringLiteral("水电改造"),
-                                  QString(300, u'漆'), QStringLiteral("123.45")};
-  const int pick = int(rng() % 100);
-  if (rows == 0 || pick < 25) return {Op::kAppend, 0, 0, {}};
-  const int row = 1 + int(rng() % unsigned(rows));
-  // Deletes catch up with appends past 40 rows, so deleted records pile up and the file
-  // gets squeezed now and then.
-  if (pick < (rows > 40 ? 60 : 35) && rows > 3) return {Op::kDelete, row, 0, {}};
-  const int column = 1 + int(rng() % 5);
-  QString text = texts[rng() % 5];
-  if (!text.isEmpty()) text += QString::number(rng() % 1000);
-  return {Op::kSet, row, column, text};
-}
-
-using Model = std::vector<std::vector<QString>>;
-
-void applyOp(Model& m, const Op& op) {
-  const auto& fields = priceFields();
-  switch (op.kind) {
-    case Op::kAppend: m.emplace_back(5); break;
-    case Op::kDelete: m.erase(m.begin() + (op.row - 1)); break;
-    case Op::kSet: {
-      const Field& f = fields[size_t(op.column - 1)];
-      m[size_t(op.row - 1)][size_t(op.column - 1)] =
-          f.type == kMemo ? op.text : text::fromGbk(text::cutGbk(text::toGbk(op.text), f.width));
-      break;
-    }
-  }
-}
-
-Model contents(const TablePtr& t) {
-  Model m;
-  for (int r = 1; r <= t->rowCount(); ++r) {
-    m.emplace_back();
-    for (int c = 1; c <= t->columnCount(); ++c) m.back().push_back(t->cell(r, c));
-  }
-  return m;
-}
-
-[[noreturn]] void runChild(const QString& path, unsigned seed, int reportFd) {
-  auto t = openTable(path);
-  if (!t) ::_exit(2);
-  std::mt19937 rng(seed);
-  for (;;) {
-    const Op op = nextOp(rng, t->rowCount());
-    const bool ok = op.kind == Op::kAppend ? t->appendRow()
-                    : op.kind == Op::kDelete ? t->deleteRow(op.row)
-                                             : t->setCell(op.row, op.column, op.text);
-    if (!ok || ::write(reportFd, "+", 1) != 1) ::_exit(3);
-  }
-}
-
-TEST_F(TablesTest, AKilledWriterLeavesAReadableTableWithEveryCompletedWrite) {
-  std::mt19937 timing(std::random_device{}());
-  for (unsigned round = 1; round <= 6; ++round) {
-    SCOPED_TRACE(round);
-    const QString p = path(QStringLiteral("kill%1.edb").arg(round));
-    ASSERT_TRUE(createTable(p, priceFields()));
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const unsigned seed = 1000 + round;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipeFds[0]);
-      runChild(p, seed, pipeFds[1]);
-    }
-    ::close(pipeFds[1]);
-    // Kill it at a random moment once it is under way.
-    char first = 0;
-    ASSERT_EQ(::read(pipeFds[0], &first, 1), 1);
-    ::usleep(useconds_t(timing() % 30000));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << WEXITSTATUS(status);
-    long done = 1;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) done += n;
-    ::close(pipeFds[0]);
-
-    Model before;
-    std::mt19937 rng(seed);
-    for (long i = 0; i < done; ++i) applyOp(before, nextOp(rng, int(before.size())));
-    Model after = before;
-    applyOp(after, nextOp(rng, int(after.size())));
-
-    const auto t = reopen(p);
-    ASSERT_TRUE(t);
-    const Model found = contents(t);
-    EXPECT_TRUE(found == before || found == after) << done << " writes completed; found " << found.size()
-                                                    << " rows, expected " << before.size();
-  }
 }
 
 }  // namespace

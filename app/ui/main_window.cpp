@@ -1,5 +1,7 @@
 #include "app/ui/main_window.h"
 
+#include "accounts/ui/end_program.h"
+#include "app/ui/main_menus.h"
 #include "customers/customer_master.h"
 #include "customers/quote_templates.h"
 #include "platform/files.h"
@@ -44,19 +46,20 @@ constexpr std::array<int, kPartBoxes> kPartLabelNumbers = {8,  9,  10, 11, 12, 1
 MainWindow::MainWindow(QWidget* parent) : Form(parent) {
   setWindowTitle(QStringLiteral("TarvanoV2.0"));
   buildControls();
+  // The menus, toolbar buttons and status panels first: the wiring below connects to them.
+  BuildMainMenus(*this);
   wireQuoteEditing();
   wireCustomerCommands();
   wireGrades();
-  wireDatabaseMenu();
+  // An end of the program from the signed-in area destroys 主窗口 first: its destroy
+  // handler stores the typed work.
+  DestroyFirstOnProgramEnd(this);
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
   menuBar_ = makeControl<QMenuBar>(this, "菜单栏");
-  fileMenu_ = menuBar_->addMenu(QStringLiteral("文件(&F)"));
-  newCustomerAction_ = fileMenu_->addAction(QStringLiteral("新建        "));
-  openCustomerAction_ = fileMenu_->addAction(QStringLiteral("打开        "));
   // Every control below lives in the work area under the menu bar; their positions count from there.
   workArea_ = makeControl<QWidget>(this, "工作区");
   QWidget* const area = workArea_;
@@ -217,6 +220,11 @@ void MainWindow::ShowCoverPicture() {
 void MainWindow::HideCoverPicture() {
   cover_->lower();
   cover_->setPixmap(QPixmap());
+}
+
+void MainWindow::MoveCover(int topBy, int heightBy) {
+  const QRect g = cover_->geometry();
+  cover_->setGeometry(g.x(), g.y() + topBy, g.width(), g.height() + heightBy);
 }
 
 void MainWindow::LabelPartBoxes(const QStringList& names) {

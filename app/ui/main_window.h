@@ -8,7 +8,7 @@
 //   compute_all.cpp        ComputeAllAndWriteSheets
 //   customer_commands.cpp  文件>新建 and 文件>打开
 //   grades.cpp             the grade radio boxes and re-pricing
-//   database_menu.cpp      数据库(D): the way to the signed-in area
+//   main_menus.cpp         the command surface: menus, toolbar, status bar, tray (MainMenus)
 #include "catalogue/ui/quote_items_host.h"
 #include "customers/ui/customer_windows_host.h"
 #include "platform/table_binding.h"
@@ -55,6 +55,9 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
   // unreadable), or at the back and empty.
   void ShowCoverPicture();
   void HideCoverPicture() override;
+  // The cover moved down by `topBy` and made `heightBy` taller, as the toolbar and the status
+  // bar come and go.
+  void MoveCover(int topBy, int heightBy);
   void LabelPartBoxes(const QStringList& names) override;
 
   // Quote editing.
@@ -103,12 +106,15 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
   void RepriceForGrade();
 
  private:
+  // 主窗口's command surface (main_menus.cpp) builds on the menu bar, the toolbar and the
+  // status bar and hands the sheet views to the print commands.
+  friend class MainMenus;
+
   void buildControls();
   void layOutItemArea();
   void wireQuoteEditing();
   void wireCustomerCommands();
   void wireGrades();
-  void wireDatabaseMenu();
   QLineEdit* partBox(int k) const { return partBoxes_[size_t(k - 1)]; }   // 辑框k, k = 1 … 20
   QLabel* partLabel(int k) const { return partLabels_[size_t(k - 1)]; }   // its label
   QString quotePath() const;

@@ -1,5 +1,6 @@
 // Draws the program's artwork into a folder: the cover picture "logo.jpg", the small logo
-// "print.jpg" that the printed sheets show, and the tray icon "tarvano.ico".
+// "print.jpg" that the printed sheets show, the band "about.jpg" across the top of the About
+// window, and the tray icon "tarvano.ico".
 //
 //   tarvano_make_art <folder>
 //
@@ -80,17 +81,21 @@ void drawMark(QPainter& p, QRectF box, qreal stroke) {
   p.restore();
 }
 
+// Smooth painting on the warm paper ground, shading from paper at the top left to sand at `sandEnd`.
+void paintPaper(QPainter& p, const QRect& area, QPointF sandEnd) {
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  QLinearGradient ground(QPointF(0, 0), sandEnd);
+  ground.setColorAt(0, kPaper);
+  ground.setColorAt(1, kSand);
+  p.fillRect(area, ground);
+}
+
 QImage drawCover() {
   const QSize size(1200, 700);
   QImage image(size, QImage::Format_RGB32);
   QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
-
-  QLinearGradient ground(0, 0, 0, size.height());
-  ground.setColorAt(0, kPaper);
-  ground.setColorAt(1, kSand);
-  p.fillRect(image.rect(), ground);
+  paintPaper(p, image.rect(), QPointF(0, size.height()));
 
   // A wide, faint glow behind the title keeps the centre calm and light.
   QRadialGradient glow(QPointF(600, 300), 520);
@@ -135,17 +140,42 @@ QImage drawCover() {
   return image;
 }
 
+struct MarkPlace {
+  QRectF box;
+  qreal stroke;
+};
+struct TextPlace {
+  QFont font;
+  QRectF box;
+};
+
+// The mark with the name beside it and the line of Chinese under the name.
+void drawSignature(QPainter& p, const MarkPlace& mark, const TextPlace& name, const TextPlace& tagline) {
+  drawMark(p, mark.box, mark.stroke);
+  const int align = Qt::AlignLeft | Qt::AlignVCenter;
+  drawLabel(p, kInk, name.font, name.box, align, QStringLiteral("Tarvano"));
+  drawLabel(p, kTeal, tagline.font, tagline.box, align, QStringLiteral("家装工程报价系统"));
+}
+
 QImage drawPrintLogo() {
   QImage image(200, 60, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
-  drawMark(p, QRectF(10, 12, 40, 36), 3.2);
-  const int align = Qt::AlignLeft | Qt::AlignVCenter;
-  drawLabel(p, kInk, font(kLatinFont, 25, QFont::Normal, 1), QRectF(60, 4, 140, 32), align, QStringLiteral("Tarvano"));
-  drawLabel(p, kTeal, font(kChineseFont, 12, QFont::Normal, 2.5), QRectF(61, 34, 139, 20), align,
-            QStringLiteral("家装工程报价系统"));
+  drawSignature(p, {QRectF(10, 12, 40, 36), 3.2}, {font(kLatinFont, 25, QFont::Normal, 1), QRectF(60, 4, 140, 32)},
+                {font(kChineseFont, 12, QFont::Normal, 2.5), QRectF(61, 34, 139, 20)});
+  return image;
+}
+
+QImage drawAboutBanner() {
+  const QSize size(380, 88);
+  QImage image(size, QImage::Format_RGB32);
+  QPainter p(&image);
+  paintPaper(p, image.rect(), QPointF(size.width(), 0));
+  p.fillRect(QRectF(0, size.height() - 5, size.width(), 5), kTeal);
+  drawSignature(p, {QRectF(26, 18, 52, 46), 4.5}, {font(kLatinFont, 34, QFont::Light, 2), QRectF(96, 10, 280, 44)},
+                {font(kChineseFont, 14, QFont::Normal, 4), QRectF(98, 52, 280, 24)});
   return image;
 }
 
@@ -266,7 +296,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString folder = QFile::decodeName(argv[1]);
-  if (!save(drawCover(), folder + u"/logo.jpg") || !save(drawPrintLogo(), folder + u"/print.jpg")) return 1;
+  if (!save(drawCover(), folder + u"/logo.jpg") || !save(drawPrintLogo(), folder + u"/print.jpg") ||
+      !save(drawAboutBanner(), folder + u"/about.jpg"))
+    return 1;
   QFile icon(folder + u"/tarvano.ico");
   const QByteArray bytes = iconFile(drawIconImage());
   if (!icon.open(QIODevice::WriteOnly) || icon.write(bytes) != bytes.size()) {

@@ -1,5 +1,8 @@
 #include "platform/ui/table_grid_model.h"
 
+#include "platform/table_file.h"
+
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QTableView>
@@ -15,21 +18,26 @@ TableGridModel::TableGridModel(TableBinding* binding, QObject* parent)
   bindingChanged();
 }
 
-int TableGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : binding_->rowCount(); }
+// The counts the view was last told of: another binding may have changed the table's since,
+// and a view must never hear of rows it was not told about.
+int TableGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
-int TableGridModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : binding_->columnCount();
-}
+int TableGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
 
+// A long text (a craft description) shows in full as the cell's tip.
 QVariant TableGridModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)) return {};
   return binding_->cell(index.row() + 1, index.column() + 1);
 }
 
+// An edit in the grid is one user action: it reaches the disk before the next one.
 bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
-  binding_->setCell(index.row() + 1, index.column() + 1, value.toString());
-  return binding_->cell(index.row() + 1, index.column() + 1) == value.toString();
+  const QString text = value.toString();
+  if (binding_->cell(index.row() + 1, index.column() + 1) == text) return true;
+  binding_->setCell(index.row() + 1, index.column() + 1, text);
+  tables::syncAll();
+  return binding_->cell(index.row() + 1, index.column() + 1) == text;
 }
 
 Qt::ItemFlags TableGridModel::flags(const QModelIndex& index) const {
@@ -61,18 +69,28 @@ void TableGridModel::bindingChanged() {
   }
 }
 
+void TableGridModel::refresh() { bindingChanged(); }
+
+bool TableGridModel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) refresh();
+  return QAbstractTableModel::eventFilter(watched, event);
+}
+
+void TableGridModel::followCurrentRow(QTableView* view, int row) {
+  following_ = true;
+  if (row >= 1 && row <= rowCount()) {
+    const QModelIndex at = index(row - 1, std::max(0, view->currentIndex().column()));
+    view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  } else {
+    view->selectionModel()->clearSelection();
+  }
+  following_ = false;
+}
+
 void TableGridModel::attach(QTableView* view) {
   view->setModel(this);
-  connect(this, &TableGridModel::currentRowChanged, view, [this, view](int row) {
-    following_ = true;
-    if (row >= 1 && row <= rowCount()) {
-      const QModelIndex at = index(row - 1, std::max(0, view->currentIndex().column()));
-      view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    } else {
-      view->selectionModel()->clearSelection();
-    }
-    following_ = false;
-  });
+  view->window()->installEventFilter(this);
+  connect(this, &TableGridModel::currentRowChanged, view, [this, view](int row) { followCurrentRow(view, row); });
   connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& now) {
             if (!following_ && now.isValid()) binding_->goTo(now.row() + 1);

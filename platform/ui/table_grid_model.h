@@ -2,6 +2,11 @@
 // A grid over a TableBinding: every row of the table, the column names as headers, cells
 // edited in place. Attached to a view, the view's current row follows the binding's and a
 // row the user picks becomes the binding's current row.
+//
+// Cells are read from the binding only when the view paints them, so a table of any length
+// costs no more than the rows on the screen. Other bindings on the same file share its rows,
+// but they do not tell this one: the grid catches up whenever its window is activated (the
+// user comes back from the window that stored) and whenever refresh() is called.
 #include "platform/table_binding.h"
 
 #include <QAbstractTableModel>
@@ -25,11 +30,19 @@ class TableGridModel final : public QAbstractTableModel {
 
   void attach(QTableView* view);
 
+  // Takes in what other bindings changed: a new row count resets the grid, anything else
+  // repaints the cells on the screen.
+  void refresh();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  Q_SIGNALS:
   void currentRowChanged(int row);  // 1-based; 0 or rowCount() + 1 when no row is current
 
  private:
   void bindingChanged();
+  void followCurrentRow(QTableView* view, int row);
 
   TableBinding* binding_;
   int rows_ = 0;

@@ -18,24 +18,6 @@
 
 namespace tarvano::test {
 
-void writePriceList(const QString& grade, const std::vector<PriceRow>& rows) {
-  const QString path = files::runDirectory() + QStringLiteral("/系统数据库/") + grade + QStringLiteral(".edb");
-  tables::forgetFile(path);
-  ASSERT_TRUE(tables::createTable(path, {{QStringLiteral("PName"), tables::kText, 50},
-                                         {QStringLiteral("Unit"), tables::kText, 4},
-                                         {QStringLiteral("Price"), tables::kText, 20},
-                                         {QStringLiteral("Arts"), tables::kMemo, 0},
-                                         {QStringLiteral("Class"), tables::kText, 50}}));
-  TableBinding b;
-  b.setFile(path);
-  for (const PriceRow& r : rows) {
-    b.insertRows(b.rowCount() + 1, 1);
-    const int row = b.rowCount();
-    const QStringList cells = {r.name, r.unit, r.price, r.arts, r.category};
-    for (int c = 0; c < cells.size(); ++c) b.setCell(row, c + 1, cells[c]);
-  }
-}
-
 QStringList tableRow(const QString& path, int row) {
   TableBinding b;
   b.setFile(path);

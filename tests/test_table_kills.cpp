@@ -1,0 +1,270 @@
+// A writer killed at random moments. A child process writes through the table layer and
+// reports every completed write over a pipe; the parent kills it with SIGKILL, then checks
+// the files: the table opens, it holds every reported write, no cell holds a mix of its old
+// and new text, and no temporary file is left beside it. The next child goes on from there,
+// so tables grow, get squeezed and have their companions compacted along the way.
+//
+// The suite runs a few dozen kills per layout; TARVANO_KILL_ROUNDS=N runs N per layout and
+// prints the figures.
+#include "platform/files.h"
+#include "platform/table_file.h"
+#include "platform/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tarvano::tables {
+namespace {
+
+struct Layout {
+  const char* name;
+  std::vector<Field> fields;
+  std::vector<int> columns;  // the ones the writer changes
+};
+
+// The five columns of a price list, none of them near a page boundary in a small table.
+Layout priceLayout() {
+  return {"price list",
+          {{"PName", kText, 50}, {"Unit", kText, 4}, {"Price", kText, 20}, {"Arts", kMemo, 0}, {"Class", kText, 20}},
+          {1, 2, 3, 4, 5}};
+}
+
+// Records of 8 KiB laid out so that every record holds two page boundaries: one after the
+// first byte of its memo pointer, one in the middle of the 40-byte name. (116 + 8 × 72 =
+// 692 bytes of header, so record r starts at 692 + 8192 r and the boundaries fall at record
+// offsets 3404 and 7500.)
+Layout crossingLayout() {
+  return {"page-crossing",
+          {{"Pad0", kText, 3399},
+           {"Arts", kMemo, 0},  // 3403 … 3406
+           {"Unit", kText, 4},
+           {"Price", kText, 20},
+           {"Class", kText, 20},
+           {"Pad1", kText, 4029},
+           {"PName", kText, 40},  // 7480 … 7519
+           {"Pad2", kText, 672}},
+          {7, 3, 4, 2, 5}};
+}
+
+void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
+
+struct Op {
+  enum Kind { kAppend, kSet, kDelete } kind;
+  int row = 0, column = 0;
+  QString text;
+};
+
+Op nextOp(std::mt19937& rng, const Layout& layout, int rows) {
+  // Long texts reach past the middle of a crossing field, so a torn write shows.
+  static const QString texts[] = {QString(), QStringLiteral("平米"), QStringLiteral("水电改造，含开槽布管与封槽"),
+                                  QString(300, u'漆'), QStringLiteral("123.45"),
+                                  QStringLiteral("Nippon paint, two coats over primer")};
+  const int pick = int(rng() % 100);
+  if (rows == 0 || pick < 20) return {Op::kAppend, 0, 0, {}};
+  const int row = 1 + int(rng() % unsigned(rows));
+  // Deletes catch up with appends past 40 rows, so deleted records pile up and the file
+  // gets squeezed now and then.
+  if (pick < (rows > 40 ? 55 : 30) && rows > 3) return {Op::kDelete, row, 0, {}};
+  const int column = layout.columns[rng() % layout.columns.size()];
+  QString text = texts[rng() % std::size(texts)];
+  if (!text.isEmpty()) text += QString::number(rng() % 1000);
+  return {Op::kSet, row, column, text};
+}
+
+using Model = std::vector<std::vector<QString>>;
+
+void applyOp(Model& m, const Layout& layout, const Op& op) {
+  switch (op.kind) {
+    case Op::kAppend: m.emplace_back(layout.fields.size()); break;
+    case Op::kDelete: m.erase(m.begin() + (op.row - 1)); break;
+    case Op::kSet: {
+      const Field& f = layout.fields[size_t(op.column - 1)];
+      m[size_t(op.row - 1)][size_t(op.column - 1)] =
+          f.type == kMemo ? op.text : text::fromGbk(text::cutGbk(text::toGbk(op.text), f.width));
+      break;
+    }
+  }
+}
+
+Model contents(const TablePtr& t) {
+  Model m;
+  for (int r = 1; r <= t->rowCount(); ++r) {
+    m.emplace_back();
+    for (int c = 1; c <= t->columnCount(); ++c) m.back().push_back(t->cell(r, c));
+  }
+  return m;
+}
+
+[[noreturn]] void runChild(const QString& path, const Layout& layout, unsigned seed, int reportFd) {
+  forgetFile(path);  // the parent's copy of the store came along with the fork
+  auto t = openTable(path);
+  if (!t) ::_exit(2);
+  std::mt19937 rng(seed);
+  for (;;) {
+    const Op op = nextOp(rng, layout, t->rowCount());
+    const bool ok = op.kind == Op::kAppend ? t->appendRow()
+                    : op.kind == Op::kDelete ? t->deleteRow(op.row)
+                                             : t->setCell(op.row, op.column, op.text);
+    if (!ok || ::write(reportFd, "+", 1) != 1) ::_exit(3);
+  }
+}
+
+ino_t inodeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+struct Figures {
+  int kills = 0, torn = 0, lost = 0, unopenable = 0, leftovers = 0;
+  int squeezes = 0, companionRewrites = 0;
+  long writes = 0;
+};
+
+// Cells that hold neither the text before the write under way nor the one after it, each
+// named on stderr.
+int tornCells(const Model& found, const Model& before, const Model& after) {
+  const Model* like = found.size() == before.size() ? &before : found.size() == after.size() ? &after : nullptr;
+  if (!like) return 0;
+  const Model* other = like == &before ? &after : &before;
+  int torn = 0;
+  for (size_t r = 0; r < found.size(); ++r)
+    for (size_t c = 0; c < found[r].size(); ++c) {
+      const QString& cell = found[r][c];
+      if (cell == (*like)[r][c] || (r < other->size() && cell == (*other)[r][c])) continue;
+      std::fprintf(stderr, "row %zu column %zu holds \"%s\", expected \"%s\"\n", r + 1, c + 1, qPrintable(cell),
+                   qPrintable((*like)[r][c]));
+      ++torn;
+    }
+  return torn;
+}
+
+// Everything in the folder but the table and its companion, removed once counted.
+int takeLeftovers(const QString& dir, const QString& table) {
+  const QString memo = QFileInfo(memoPathFor(table)).fileName();
+  int n = 0;
+  for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    if (name == QFileInfo(table).fileName() || name == memo) continue;
+    std::fprintf(stderr, "left over: %s\n", qPrintable(name));
+    QFile::remove(dir + u'/' + name);
+    ++n;
+  }
+  return n;
+}
+
+Figures killRepeatedly(const Layout& layout, int kills, const QString& dir, unsigned seed) {
+  const QString path = dir + QStringLiteral("/kill.edb");
+  const QString memoPath = memoPathFor(path);
+  Figures f;
+  if (!createTable(path, layout.fields)) return f;
+  Model model;
+  std::mt19937 timing(seed);
+  for (int round = 0; round < kills; ++round) {
+    const ino_t tableInode = inodeOf(path), memoInode = inodeOf(memoPath);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) break;
+    const unsigned childSeed = unsigned(timing());
+    const pid_t child = ::fork();
+    if (child < 0) break;
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      runChild(path, layout, childSeed, pipeFds[1]);
+    }
+    ::close(pipeFds[1]);
+    // Reads the reports as they come, so the child never waits on a full pipe, and kills
+    // it once it is under way: every other time at a random moment, which mostly falls in
+    // the slow squeezes, else as soon as a random number of writes is reported, which falls
+    // in the quick cell writes as often as they come.
+    long done = 0;
+    char buf[4096];
+    if (::read(pipeFds[0], buf, 1) == 1) ++done;
+    const bool byCount = round % 2;
+    const long count = 1 + long(timing() % 400);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timing() % 20000);
+    while (byCount ? done < count : std::chrono::steady_clock::now() < deadline) {
+      pollfd p{pipeFds[0], POLLIN, 0};
+      if (::poll(&p, 1, 1) > 0) {
+        const ssize_t n = ::read(pipeFds[0], buf, byCount ? size_t(std::min<long>(count - done, sizeof buf)) : sizeof buf);
+        if (n <= 0) break;
+        done += n;
+      }
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) done += n;
+    ::close(pipeFds[0]);
+    if (!WIFSIGNALED(status)) {
+      ADD_FAILURE() << "the writer stopped by itself with " << WEXITSTATUS(status);
+      break;
+    }
+    ++f.kills;
+    f.writes += done;
+
+    Model before = model;
+    std::mt19937 rng(childSeed);
+    for (long i = 0; i < done; ++i) applyOp(before, layout, nextOp(rng, layout, int(before.size())));
+    Model after = before;
+    applyOp(after, layout, nextOp(rng, layout, int(after.size())));
+
+    forgetFile(path);
+    const TablePtr t = openTable(path);
+    f.leftovers += takeLeftovers(dir, path);
+    if (!t) {
+      ++f.unopenable;
+      break;  // nothing to go on from
+    }
+    model = contents(t);
+    if (model != before && model != after) {
+      const int torn = tornCells(model, before, after);
+      f.torn += torn;
+      if (torn == 0) ++f.lost;
+    }
+    f.squeezes += inodeOf(path) != tableInode;
+    f.companionRewrites += inodeOf(memoPath) != memoInode;
+  }
+  forgetFile(path);
+  return f;
+}
+
+int killsPerLayout() {
+  const char* env = std::getenv("TARVANO_KILL_ROUNDS");
+  return env && std::atoi(env) > 0 ? std::atoi(env) : 30;
+}
+
+class KilledWriter : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(KilledWriter, LeavesATableThatOpensWithEveryCompletedWriteAndNothingBeside) {
+  const Layout layout = GetParam();
+  QTemporaryDir dir;
+  const Figures f = killRepeatedly(layout, killsPerLayout(), dir.path(), std::random_device{}());
+  std::printf("%s layout: %d kills after %ld writes (%d squeezes, %d companion rewrites): "
+              "%d torn cells, %d lost writes, %d unopenable, %d leftover files\n",
+              layout.name, f.kills, f.writes, f.squeezes, f.companionRewrites, f.torn, f.lost, f.unopenable,
+              f.leftovers);
+  EXPECT_EQ(f.kills, killsPerLayout());
+  EXPECT_EQ(f.torn, 0);
+  EXPECT_EQ(f.lost, 0);
+  EXPECT_EQ(f.unopenable, 0);
+  EXPECT_EQ(f.leftovers, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, KilledWriter, ::testing::Values(priceLayout(), crossingLayout()),
+                         [](const auto& info) { return info.index == 0 ? "PriceList" : "PageCrossing"; });
+
+}  // namespace
+}  // namespace tarvano::tables
