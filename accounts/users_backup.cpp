@@ -49,7 +49,9 @@ BackupResult BackUpUsersFile(const QString& usersFile, const QString& target) {
   }
   const auto bytes = files::readFile(usersFile);
   if (!bytes) return BackupResult::CopyFailed;
-  return files::writeFile(to.absoluteFilePath(), *bytes) ? BackupResult::Done : BackupResult::CopyFailed;
+  // A backup holds the same users as the users file, so it is kept as private as that file.
+  return files::writeFile(to.absoluteFilePath(), *bytes, files::Access::OwnerOnly) ? BackupResult::Done
+                                                                                     : BackupResult::CopyFailed;
 }
 
 RestoreResult RestoreUsersFile(const QString& usersFile, const QString& passPhrase, const QString& source) {
@@ -61,7 +63,8 @@ RestoreResult RestoreUsersFile(const QString& usersFile, const QString& passPhra
   const std::optional<bool> opens = opensAsUsersFile(users.absolutePath(), passPhrase, *bytes);
   if (!opens) return RestoreResult::CopyFailed;
   if (!*opens) return RestoreResult::NotAUsersFile;
-  return files::writeFile(users.absoluteFilePath(), *bytes) ? RestoreResult::Done : RestoreResult::CopyFailed;
+  return files::writeFile(users.absoluteFilePath(), *bytes, files::Access::OwnerOnly) ? RestoreResult::Done
+                                                                                        : RestoreResult::CopyFailed;
 }
 
 }  // namespace tarvano

@@ -30,9 +30,10 @@ constexpr int kItems = 1000;
 // two grades price every row differently, so every click rewrites every price.
 void writePriceList(const QString& grade, double factor) {
   const QString path = PriceListPath(grade);
-  tables::createTable(path, {{QStringLiteral("PName"), tables::kText, 50}, {QStringLiteral("Unit"), tables::kText, 4},
-                             {QStringLiteral("Price"), tables::kText, 20}, {QStringLiteral("Arts"), tables::kMemo, 0},
-                             {QStringLiteral("Class"), tables::kText, 50}});
+  if (!tables::createTable(path, {{QStringLiteral("PName"), tables::kText, 50}, {QStringLiteral("Unit"), tables::kText, 4},
+                                  {QStringLiteral("Price"), tables::kText, 20}, {QStringLiteral("Arts"), tables::kMemo, 0},
+                                  {QStringLiteral("Class"), tables::kText, 50}}))
+    std::abort();  // nothing to measure
   TableBinding list;
   list.setFile(path);
   for (int r = 1; r <= kPriceRows; ++r) {

@@ -1,10 +1,13 @@
 // The table layer against the plain work it stands on: opening a 10,000-row price list
-// and reading every cell against reading the file's bytes and decoding the texts; a cell
-// write against a raw positioned write of the same bytes; appends.
+// and reading every cell against reading the file's bytes and decoding the texts once; cell
+// writes against positioned writes of the same bytes, flushed on both sides or on neither;
+// appends. Each comparison runs both sides in the same iterations and shows the ratio as
+// the counter x_baseline.
+#include "bench/baseline.h"
 #include "platform/files.h"
 #include "platform/table_file.h"
-#include "platform/text.h"
 
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -51,45 +54,62 @@ QString priceList(bool memoArts) {
   return path;
 }
 
-void BM_OpenAndReadAll(benchmark::State& state) {
-  const QString path = priceList(state.range(0));
-  for (auto _ : state) {
-    tables::forgetFile(path);  // read from the file, not the store
-    const auto t = tables::openTable(path);
-    qsizetype chars = 0;
-    for (int r = 1; r <= t->rowCount(); ++r)
-      for (int c = 1; c <= t->columnCount(); ++c) chars += t->cell(r, c).size();
-    benchmark::DoNotOptimize(chars);
+// The plainest reading of the price list, using nothing of the program: the bytes of the
+// table (and of its companion), every record at its known offset, each text up to its zero
+// byte (a memo: its length-prefixed bytes) decoded with one GB18030 converter.
+qsizetype plainReadAndDecode(const QString& path, bool memoArts) {
+  const QByteArray table = bench::readBytes(path);
+  const QByteArray memo = memoArts ? bench::readBytes(path.chopped(4) + QStringLiteral(".EDT")) : QByteArray();
+  QStringDecoder gb18030("GB18030");
+  const int widths[] = {50, 4, 20, memoArts ? 0 : 200, 20};  // 0: a memo's block number
+  const int offsets[] = {4, 54, 58, 78, memoArts ? 82 : 278};
+  const int recordLength = memoArts ? 102 : 298;
+  const qsizetype recordsStart = 116 + 5 * 72;
+  if (table.size() != recordsStart + qsizetype(kRows) * recordLength) std::abort();
+  qsizetype chars = 0;
+  for (int r = 0; r < kRows; ++r) {
+    const char* rec = table.constData() + recordsStart + qsizetype(r) * recordLength;
+    for (int c = 0; c < 5; ++c) {
+      const char* p = rec + offsets[c];
+      QString s;
+      if (widths[c] == 0) {
+        const qint64 at = qint64(qFromLittleEndian<quint32>(p)) * 512;
+        s = gb18030.decode(QByteArrayView(memo.constData() + at + 4, qFromLittleEndian<quint32>(memo.constData() + at)));
+      } else {
+        s = gb18030.decode(QByteArrayView(p, qstrnlen(p, uint(widths[c]))));
+      }
+      chars += s.size();
+    }
   }
+  return chars;
 }
-BENCHMARK(BM_OpenAndReadAll)->Arg(1)->Arg(0)->ArgName("memo")->Unit(benchmark::kMillisecond);
 
-// The least any reader does: the file's bytes, and each text decoded up to its zero byte.
+qsizetype openAndReadAll(const QString& path) {
+  const auto t = tables::openTable(path);
+  qsizetype chars = 0;
+  for (int r = 1; r <= t->rowCount(); ++r)
+    for (int c = 1; c <= t->columnCount(); ++c) chars += t->cell(r, c).size();
+  return chars;
+}
+
+// The table layer opening the price list from the file (not from the store) and reading
+// every cell, against the plain reading above in the same iterations (x_baseline).
+void BM_OpenAndReadAll(benchmark::State& state) {
+  const bool memoArts = state.range(0);
+  const QString path = priceList(memoArts);
+  if (openAndReadAll(path) != plainReadAndDecode(path, memoArts)) state.SkipWithError("different texts");
+  bench::timeAgainstBaseline(
+      state, [&] { tables::forgetFile(path); },
+      [&] { benchmark::DoNotOptimize(openAndReadAll(path)); },
+      [&] { benchmark::DoNotOptimize(plainReadAndDecode(path, memoArts)); });
+}
+BENCHMARK(BM_OpenAndReadAll)->Arg(1)->Arg(0)->ArgName("memo")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The plain reading alone.
 void BM_BaselineReadAndDecode(benchmark::State& state) {
   const bool memoArts = state.range(0);
   const QString path = priceList(memoArts);
-  const auto fields = priceFields(memoArts);
-  const int recordLength = memoArts ? 102 : 298;
-  const int offsets[] = {4, 54, 58, 78, memoArts ? 82 : 278};
-  for (auto _ : state) {
-    const QByteArray table = *files::readFile(path);
-    const QByteArray memo = memoArts ? *files::readFile(tables::memoPathFor(path)) : QByteArray();
-    const char* records = table.constData() + 116 + 5 * 72;
-    qsizetype chars = 0;
-    for (int r = 0; r < kRows; ++r) {
-      const char* rec = records + qsizetype(r) * recordLength;
-      for (int c = 0; c < 5; ++c) {
-        const char* p = rec + offsets[c];
-        if (fields[size_t(c)].type == tables::kMemo) {
-          const qint64 at = qint64(qFromLittleEndian<quint32>(p)) * 512;
-          chars += text::fromGbk(QByteArrayView(memo.constData() + at + 4, qFromLittleEndian<quint32>(memo.constData() + at))).size();
-        } else {
-          chars += text::fromGbk(QByteArrayView(p, qstrnlen(p, uint(fields[size_t(c)].width)))).size();
-        }
-      }
-    }
-    benchmark::DoNotOptimize(chars);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(plainReadAndDecode(path, memoArts));
 }
 BENCHMARK(BM_BaselineReadAndDecode)->Arg(1)->Arg(0)->ArgName("memo")->Unit(benchmark::kMillisecond);
 
@@ -101,34 +121,67 @@ void BM_ReopenFromStore(benchmark::State& state) {
 }
 BENCHMARK(BM_ReopenFromStore);
 
-// Unit prices rewritten, as a grade change does; not forced to the disk.
-void BM_CellWrite(benchmark::State& state) {
-  const auto t = tables::openTable(priceList(true));
-  const QString prices[] = {QStringLiteral("28.5"), QStringLiteral("31")};
-  int i = 0;
-  for (auto _ : state) {
-    t->setCell(1 + i % kRows, 3, prices[(i / kRows) % 2]);
-    ++i;
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_CellWrite);
+// Unit prices rewritten, as a grade change does, each write changing its cell (every pass over
+// the rows writes the other of two prices, neither in the fixture). The plain side writes
+// the same 20 bytes (the price padded with zero bytes) at the same places of a copy of the
+// same file with pwrite on an open descriptor.
+constexpr int kWritesPerIteration = 1000;
 
-// The same 20 bytes at the same places with pwrite on an open descriptor.
-void BM_RawPositionedWrite(benchmark::State& state) {
-  const QString path = scratch().path() + "/raw.bin";
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT, 0644);
-  char price[2][20] = {"28.5", "31"};
-  int i = 0;
-  for (auto _ : state) {
-    const off_t at = 116 + 5 * 72 + off_t(i % kRows) * 102 + 58;
-    benchmark::DoNotOptimize(::pwrite(fd, price[(i / kRows) % 2], 20, at));
-    ++i;
+struct CellWrites {
+  std::shared_ptr<tables::Table> table = tables::openTable(priceList(true));
+  int fd = -1;
+  // Cells written so far in this process, on each side; the row and the price follow from
+  // it, so that every write, in any benchmark run, changes its cell.
+  static inline int next = 0;
+  static inline int plainNext = 0;
+  CellWrites() {
+    // The copy is made once, and forced to the disk as the price list was when it was made.
+    static const QString copy = [] {
+      const QByteArray bytes = bench::readBytes(priceList(true));
+      const QString path = scratch().path() + QStringLiteral("/raw.edb");
+      const int out = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (out < 0 || ::write(out, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(out) != 0) std::abort();
+      ::close(out);
+      return path;
+    }();
+    fd = ::open(QFile::encodeName(copy).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) std::abort();
   }
-  ::close(fd);
+  ~CellWrites() { ::close(fd); }
+  static QString price(int i) { return (i / kRows) % 2 ? QStringLiteral("31.75") : QStringLiteral("28.25"); }
+  void write(bool sync) {
+    table->setCell(1 + next % kRows, 3, price(next));
+    ++next;
+    if (sync) table->sync();
+  }
+  void plainWrite(bool sync) {
+    static const char padded[2][20] = {"28.25", "31.75"};
+    const off_t at = 116 + 5 * 72 + off_t(plainNext % kRows) * 102 + 58;
+    if (::pwrite(fd, padded[(plainNext / kRows) % 2], 20, at) != 20) std::abort();
+    ++plainNext;
+    if (sync) ::fdatasync(fd);
+  }
+};
+
+// Neither side forces the disk: setCell hands its bytes to the operating system, pwrite the
+// same. 1,000 cells per iteration.
+void BM_CellWrite_NeitherFlushes(benchmark::State& state) {
+  CellWrites w;
+  bench::timeAgainstBaseline(
+      state, [&] { for (int i = 0; i < kWritesPerIteration; ++i) w.write(false); },
+      [&] { for (int i = 0; i < kWritesPerIteration; ++i) w.plainWrite(false); });
+  state.SetItemsProcessed(state.iterations() * kWritesPerIteration);
+}
+BENCHMARK(BM_CellWrite_NeitherFlushes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Both sides force the disk after every cell: the table's sync (fdatasync of what changed)
+// against fdatasync after the pwrite.
+void BM_CellWrite_BothFlush(benchmark::State& state) {
+  CellWrites w;
+  bench::timeAgainstBaseline(state, [&] { w.write(true); }, [&] { w.plainWrite(true); });
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_RawPositionedWrite);
+BENCHMARK(BM_CellWrite_BothFlush)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Append(benchmark::State& state) {
   const QString path = scratch().path() + "/append.edb";

@@ -56,6 +56,56 @@ QByteArray encodeWithConverter(QStringView s) {
   return enc.encode(s);
 }
 
+// Decoding is the mirror image. A table open reads thousands of short texts, and making a
+// converter for each took most of the time. A text of ASCII and two-byte characters, nearly
+// every text there is, is looked up instead: the table holds, for each lead byte 0x81..0xFE
+// and second byte 0x40..0x7E or 0x80..0xFE (GB18030's two-byte sequences), the one character
+// the converter makes of that pair, or 0 when it makes anything else of it (U+FFFD, say).
+// Every other second byte stays 0 (bad bytes, the start of a four-byte sequence). A text with
+// a pair that looks up 0, or with 0x80 or 0xFF, or that ends on a lead byte, goes whole
+// through one converter kept for the purpose, reset before each text, so it decodes exactly
+// as a new converter would.
+constexpr int kLeadBytes = 0xFE - 0x81 + 1;
+
+bool isSecondByte(int b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
+
+// One character that a pair may stand for in the table.
+bool tableable(QChar c) { return !c.isSurrogate() && c != QChar::ReplacementCharacter && c != u'\0'; }
+
+const std::vector<char16_t>& pairTable() {
+  static const std::vector<char16_t> table = [] {
+    std::vector<char16_t> t(kLeadBytes * 256, 0);
+    QStringDecoder dec(kCodec);
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+      char16_t* row = t.data() + (lead - 0x81) * 256;
+      // A lead byte's pairs go through the converter together; when that gives one
+      // character each, every pair has its own. Else each pair is asked alone.
+      QByteArray pairs;
+      for (int second = 0; second < 256; ++second)
+        if (isSecondByte(second)) pairs.append(char(lead)).append(char(second));
+      dec.resetState();
+      const QString together = dec.decode(pairs);
+      if (together.size() == pairs.size() / 2 && std::all_of(together.begin(), together.end(), tableable)) {
+        for (qsizetype i = 0; i < together.size(); ++i) row[quint8(pairs[2 * i + 1])] = together[i].unicode();
+        continue;
+      }
+      for (qsizetype i = 0; i < pairs.size(); i += 2) {
+        dec.resetState();
+        const QString alone = dec.decode(QByteArrayView(pairs).sliced(i, 2));
+        if (alone.size() == 1 && tableable(alone[0])) row[quint8(pairs[i + 1])] = alone[0].unicode();
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
+QString decodeWithConverter(QByteArrayView b) {
+  thread_local QStringDecoder dec(kCodec);
+  dec.resetState();
+  return dec.decode(b);
+}
+
 int charBytes(QChar c, QChar next, bool* pair) {
   *pair = c.isHighSurrogate() && next.isLowSurrogate();
   if (*pair) return 4;
@@ -83,12 +133,35 @@ QByteArray toGbk(const QString& s) {
   return out;
 }
 
-// Opening a converter costs more than decoding a cell, and reading a table decodes every
-// cell, so one converter serves every call (the program runs on one thread).
 QString fromGbk(QByteArrayView bytes) {
-  thread_local QStringDecoder dec(kCodec);
-  dec.resetState();
-  return dec.decode(bytes);
+  // Decoded into a buffer on the stack and copied out, so the text holds no unused room;
+  // a text never has more characters than bytes.
+  constexpr qsizetype kStackChars = 512;
+  char16_t stack[kStackChars];
+  std::vector<char16_t> heap;
+  char16_t* out = stack;
+  if (bytes.size() > kStackChars) {
+    heap.resize(size_t(bytes.size()));
+    out = heap.data();
+  }
+  const char16_t* pairs = pairTable().data();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
+  char16_t* q = out;
+  while (p < end) {
+    const unsigned c = *p;
+    if (c < 0x80) {
+      *q++ = char16_t(c);
+      ++p;
+      continue;
+    }
+    if (c == 0x80 || c == 0xFF || end - p < 2) return decodeWithConverter(bytes);
+    const char16_t u = pairs[(c - 0x81) * 256 + p[1]];
+    if (u == 0) return decodeWithConverter(bytes);
+    *q++ = u;
+    p += 2;
+  }
+  return QString(reinterpret_cast<const QChar*>(out), q - out);
 }
 
 int byteLength(const QString& s) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds and runs the whole test suite (offscreen), then the fuzz smoke runs.
+# Installs what is needed, builds and runs the whole test suite (offscreen), then the fuzz
+# smoke runs, then checks that a fresh machine would have every file they used.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/check_layering.sh"
@@ -11,3 +12,4 @@ if [[ $(id -u) -eq 0 ]]; then
 fi
 ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)" --timeout 300
 "$root/scripts/fuzz.sh"
+"$root/scripts/check_fresh_machine.sh"

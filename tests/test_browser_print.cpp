@@ -11,6 +11,8 @@
 #include "sheets/detail_sheet.h"
 #include "sheets/quote_sheet.h"
 #include "sheets/ui/print_commands.h"
+#include "tests/support/pdf_tools.h"
+#include "tests/support/quote_roads.h"
 #include "tests/support/run_dir.h"
 #include "tests/support/ui_helpers.h"
 #include "tests/support/workspace.h"
@@ -18,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -25,8 +29,9 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -46,17 +51,8 @@ struct Answer {
   QString title;
 };
 
-QString run(const QString& program, const QStringList& arguments) {
-  QProcess p;
-  p.start(program, arguments);
-  p.waitForFinished();
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& pdf) {
-  const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {pdf}));
-  return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
+using test::pdfPages;
+using test::pdfText;
 
 class BrowserPrintTest : public ::testing::Test {
  protected:
@@ -128,12 +124,12 @@ TEST_F(BrowserPrintTest, QuoteSheetPrintsWithItsTextAndPageBreaks) {
 
   const QString pdf = run_.file(QStringLiteral("/sheet.pdf"));
   ASSERT_TRUE(quoteView_.printToPdf(pdf));
-  const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  const QString text = pdfText(pdf);
   for (const char* expected : {"工程报价单", "客户姓名:张三", "联系方法: 13800001111", "工程地址:幸福路8号",
                                "工程等级:中高级", "开工日期: 2024-03-01", "竣工日期:2024-05-30", "合计金额: 5600(元)",
                                "1.本报价中水工水料项目不含暖气改动费用", "2.本合同所有项目工程量以实际运算为准"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
-  EXPECT_GE(pdfPages(pdf), forcedBreaks + 1);
+  EXPECT_EQ(pdfPages(pdf), forcedBreaks + 1) << "one paper page per page of the sheet";
 }
 
 TEST_F(BrowserPrintTest, PreviewWithoutATotalShowsTheMessageAndNothingElse) {
@@ -258,6 +254,111 @@ TEST_F(BrowserPrintTest, PrintingFromThePreviewUsesThePrinter) {
   sharedPrinter().setResolution(resolution);
 }
 
+// A person's answer to the print dialog on a machine without a printer: the dialog offers a
+// PDF file, and the person picks it, types the file's name and presses 打印.
+void printToFileInTheDialog(const QString& pdf, bool* offeredPdfOnly) {
+  // The caller sees whether it answered through the pages the print leaves.
+  static_cast<void>(test::onNextModalOf<QPrintDialog>([pdf, offeredPdfOnly](QPrintDialog* dialog) {
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    *offeredPdfOnly = printers && printers->count() == 1;
+    if (printers) printers->setCurrentIndex(printers->count() - 1);
+    auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (file) {
+      file->clear();
+      test::typeInto(file, pdf);
+    }
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  }));
+}
+
+// Without a printer queue, as on most Linux desktops until one is set up.
+class WithoutAPrinter : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { prepareBrowserEngine(); }
+
+  void SetUp() override {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer queue";
+    layout_ = sharedPrinter().pageLayout();
+  }
+
+  void TearDown() override {
+    setPrintDialogResponder({});
+    sharedPrinter().setPageLayout(layout_);
+    sharedPrinter().setOutputFileName(QString());
+  }
+
+  QPageLayout layout_;
+};
+
+// The shipped sample customer, opened as a user opens it: 打印预览>工程报价单 shows the pages of
+// the written sheet, and 打印>报价单 through the print dialog gives a PDF file that holds the
+// customer and the total.
+TEST_F(WithoutAPrinter, TheSampleCustomersQuoteSheetPreviewsAndPrintsToAFile) {
+  test::Workspace ws;
+  test::MainControls& w = ws.controls();
+  test::openStoredCustomer(w, 0);
+  ASSERT_EQ(state().CurrentCustomerName, QStringLiteral("示例客户"));
+  const QString total = w.grandTotalBox->text();
+  ASSERT_FALSE(total.isEmpty());
+  const auto sheet = files::readFile(ws.runDir().file(QStringLiteral("/print.html")));
+  ASSERT_TRUE(sheet);
+
+  int previewed = 0;
+  setPrintDialogResponder([&](QDialog& dialog) {
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+      preview->updatePreview();
+      previewed = preview->pageCount();
+    }
+    return int(QDialog::Rejected);
+  });
+  PreviewQuoteSheet(total, *w.quoteSheetView);
+  EXPECT_EQ(previewed, int(sheet->count("PAGE-BREAK-AFTER")) + 1);
+  setPrintDialogResponder({});
+
+  const QString pdf = ws.runDir().file(QStringLiteral("/报价单.pdf"));
+  bool offeredPdfOnly = false;
+  printToFileInTheDialog(pdf, &offeredPdfOnly);
+  PrintQuoteSheet(*w.quoteSheetView);
+  EXPECT_TRUE(offeredPdfOnly) << "the print dialog offers a PDF file";
+  const QString text = pdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("示例客户"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"合计金额: " + total + u"(元)")) << text.toStdString();
+  EXPECT_EQ(files::readFile(ws.runDir().file(QStringLiteral("/print.html"))), sheet) << "the page file is left as written";
+}
+
+// 打印设置 opens its dialog on the PDF printer; paper and orientation chosen there are those of
+// the next print.
+TEST_F(WithoutAPrinter, PageSetupOpensAndItsChoiceReachesTheNextPrint) {
+  test::RunDir runDir;
+  const QString page = runDir.file(QStringLiteral("/page.html"));
+  ASSERT_TRUE(files::writeFile(page, QByteArrayLiteral("<html><body><p>1234</p></body></html>")));
+  QWidget window;
+  BrowserView view(&window);
+  view.setAddress(page);
+
+  bool opened = false;
+  // `opened` tells whether it answered.
+  static_cast<void>(test::onNextModalOf<QPageSetupDialog>([&](QPageSetupDialog* dialog) {
+    opened = true;
+    auto* paper = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+    for (int i = 0; paper && i < paper->count(); ++i)
+      if (paper->itemData(i).value<QPageSize>().id() == QPageSize::A5) paper->setCurrentIndex(i);
+    if (auto* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("landscape"))) landscape->click();
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  }));
+  PageSetup(view);
+  ASSERT_TRUE(opened);
+
+  const QString pdf = runDir.file(QStringLiteral("/page.pdf"));
+  bool offeredPdfOnly = false;
+  printToFileInTheDialog(pdf, &offeredPdfOnly);
+  PrintQuoteSheet(view);
+  const QSizeF printed = test::pdfPageSize(pdf);
+  const QSizeF a5Landscape = QPageSize(QPageSize::A5).size(QPageSize::Point).transposed();
+  EXPECT_NEAR(printed.width(), a5Landscape.width(), 1.0);
+  EXPECT_NEAR(printed.height(), a5Landscape.height(), 1.0);
+}
+
 // The engine refuses to run as root without its no-sandbox switch; the program adds it for
 // root only, after whatever flags were given.
 TEST(BrowserEngineFlags, RootGetsNoSandboxAfterTheGivenFlags) {
@@ -305,7 +406,7 @@ TEST_F(BrowserPrintTest, PagesUseTheCjkFontAndRunNoScript) {
   }
   EXPECT_GE(views, 1);
   // Every glyph of the printed sheet, digits included, comes from that one font.
-  const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+  const QStringList fonts = test::runTool(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
   ASSERT_FALSE(fonts.isEmpty());
   for (const QString& font : fonts) EXPECT_TRUE(font.contains(QStringLiteral("WenQuanYi"))) << font.toStdString();
 
@@ -316,7 +417,7 @@ TEST_F(BrowserPrintTest, PagesUseTheCjkFontAndRunNoScript) {
   BrowserView other(&window_);
   other.setAddress(scripted);
   ASSERT_TRUE(other.printToPdf(pdf));
-  const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  const QString text = pdfText(pdf);
   EXPECT_TRUE(text.contains(QStringLiteral("plain")));
   EXPECT_FALSE(text.contains(QStringLiteral("ran")));
 }

@@ -1,11 +1,14 @@
 // Text in GBK bytes and the number rules every routine shares.
 #include "platform/text.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
 #include <limits>
 
 using namespace tarvano;
@@ -110,4 +113,143 @@ TEST(Text, EveryCharacterEncodesAsTheConverterDoes) {
     EXPECT_EQ(text::byteLength(s), expected.size());
     EXPECT_EQ(text::fromGbk(expected), s);
   }
+}
+
+namespace {
+// What the program decoded with before the lookup table: a new converter for every text.
+QString decodedByNewConverter(QByteArrayView bytes) {
+  QStringDecoder converter("GB18030");
+  return converter.decode(bytes);
+}
+
+std::string units(const QString& s) {
+  QStringList hex;
+  for (const QChar c : s) hex << QString::number(c.unicode(), 16).rightJustified(4, u'0');
+  return hex.join(u' ').toStdString();
+}
+}  // namespace
+
+// Bad bytes, cut-off sequences and four-byte sequences decode exactly as a new converter
+// decodes them. The expected units are written out so that a change of either side shows.
+TEST(Text, DecodingMatchesTheConverterOnBadAndFourByteSequences) {
+  struct Case {
+    const char* which;
+    QByteArray bytes;
+    const char* units;
+  } cases[] = {
+      {"empty", QByteArray(), ""},
+      {"ASCII with a zero byte", QByteArray("a\0b", 3), "0061 0000 0062"},
+      {"two-byte", QByteArray("\xd6\xd0\xbc\xb6"), "4e2d 7ea7"},
+      {"euro sign", QByteArray("\xa2\xe3"), "20ac"},
+      {"user-defined area", QByteArray("\xaa\xa1"), "e000"},
+      {"0x80 alone", QByteArray("\x80"), "fffd"},
+      {"0xFF alone", QByteArray("a\xff" "b"), "0061 fffd 0062"},
+      {"lead byte at the end is dropped", QByteArray("a\x81"), "0061"},
+      {"three of four bytes at the end are dropped", QByteArray("a\x81\x30\x81"), "0061"},
+      {"two of four bytes at the end are dropped", QByteArray("a\x81\x30"), "0061"},
+      {"lead byte before a blank", QByteArray("\x81 x"), "fffd 0020 0078"},
+      {"lead byte before 0x7F", QByteArray("\x81\x7f"), "fffd 007f"},
+      {"lead byte before a zero byte", QByteArray("\xd6\0", 2), "fffd 0000"},
+      {"lead byte and 0xFF", QByteArray("\xd6\xff" "a"), "fffd 0061"},
+      {"four-byte sequence broken at its third byte", QByteArray("\x81\x30\x20\x30"), "fffd 0030 0020 0030"},
+      {"four-byte sequence broken at its fourth byte", QByteArray("\x81\x30\x81\x20"), "fffd 0030 fffd 0020"},
+      {"first four-byte sequence", QByteArray("\x81\x30\x81\x30"), "0080"},
+      {"four-byte U+FFFF", QByteArray("\x84\x31\xa4\x39"), "ffff"},
+      {"four-byte past U+FFFF in the basic plane", QByteArray("\x84\x31\xa5\x30"), "fffd"},
+      {"four-byte outside the basic plane", QByteArray("\x94\x39\xda\x33"), "d83d dca9"},
+      {"last code point", QByteArray("\xe3\x32\x9a\x35"), "dbff dfff"},
+      {"past the last code point", QByteArray("\xe3\x32\x9a\x36"), "fffd"},
+      {"past every range", QByteArray("\xfe\x39\xfe\x39"), "fffd"},
+      {"four-byte among two-byte", QByteArray("\xd6\xd0\x81\x30\x81\x30\xbc\xb6"), "4e2d 0080 7ea7"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(units(decodedByNewConverter(c.bytes)), c.units) << c.which << " (converter)";
+    EXPECT_EQ(units(text::fromGbk(c.bytes)), c.units) << c.which;
+  }
+  // A text cut off in the middle of a sequence leaves nothing behind for the next one.
+  // (Carried over, the first pair would give 中 and the second U+0080.)
+  EXPECT_EQ(text::fromGbk(QByteArray("\xd6")), QString());
+  EXPECT_EQ(text::fromGbk(QByteArray("\xd0")), QString());
+  EXPECT_EQ(text::fromGbk(QByteArray("\x81\x30\x81")), QString());
+  EXPECT_EQ(text::fromGbk(QByteArray("\x30")), QStringLiteral("0"));
+}
+
+// Every single byte and every pair of bytes, alone, between other characters, twice over,
+// and cut off by the end of the text.
+TEST(Text, EveryOneAndTwoByteSequenceDecodesAsTheConverterDoes) {
+  int mismatches = 0;
+  for (int b1 = 0; b1 < 256; ++b1) {
+    for (int b2 = -1; b2 < 256; ++b2) {
+      QByteArray seq(1, char(b1));
+      if (b2 >= 0) seq += char(b2);
+      const QByteArray inputs[] = {seq, "a" + seq + "\xd6\xd0" "b", seq + seq, "\xbc\xb6" + seq};
+      for (const QByteArray& in : inputs) {
+        const QString want = decodedByNewConverter(in);
+        const QString got = text::fromGbk(in);
+        if (got != want && ++mismatches <= 10)
+          ADD_FAILURE() << in.toHex(' ').constData() << ": " << units(got) << " instead of "
+                        << units(want);
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// Every sequence of the four-byte form (lead, digit, lead, digit), alone and among
+// two-byte characters.
+TEST(Text, EveryFourByteSequenceDecodesAsTheConverterDoes) {
+  QStringDecoder converter("GB18030");
+  int mismatches = 0;
+  char seq[4];
+  for (int b1 = 0x81; b1 <= 0xFE; ++b1) {
+    seq[0] = char(b1);
+    for (int b2 = 0x30; b2 <= 0x39; ++b2) {
+      seq[1] = char(b2);
+      for (int b3 = 0x81; b3 <= 0xFE; ++b3) {
+        seq[2] = char(b3);
+        for (int b4 = 0x30; b4 <= 0x39; ++b4) {
+          seq[3] = char(b4);
+          // Every one of these is complete, so one converter stands for a new one each time.
+          const QString want = converter.decode(QByteArrayView(seq, 4));
+          const QString got = text::fromGbk(QByteArrayView(seq, 4));
+          if (got != want && ++mismatches <= 10)
+            ADD_FAILURE() << QByteArray(seq, 4).toHex(' ').constData() << ": " << units(got)
+                          << " instead of " << units(want);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  const QByteArray mixed = QByteArray("\xd6\xd0") + "\x90\x30\x81\x30" + "\xbc\xb6" + "\x84\x31\xa4\x39";
+  EXPECT_EQ(text::fromGbk(mixed), decodedByNewConverter(mixed));
+}
+
+// Texts of random bytes, one after another, each decoded as a new converter would: nothing a
+// text leaves unfinished reaches the next.
+TEST(Text, RandomBytesDecodeAsTheConverterDoes) {
+  quint32 seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  int mismatches = 0;
+  for (int i = 0; i < 200000; ++i) {
+    QByteArray in;
+    const int n = int(next() % 10);
+    for (int k = 0; k < n; ++k) {
+      switch (next() % 5) {
+        case 0: in += char(next() % 256); break;
+        case 1: in += char(0x81 + next() % 126); break;  // a lead byte
+        case 2: in += char(0x30 + next() % 10); break;   // a four-byte sequence's second or fourth
+        case 3: in += char(0x40 + next() % 0xBF); break; // a two-byte sequence's second
+        default: in += char(next() % 0x80); break;        // ASCII
+      }
+    }
+    const QString want = decodedByNewConverter(in);
+    const QString got = text::fromGbk(in);
+    if (got != want && ++mismatches <= 10)
+      ADD_FAILURE() << in.toHex(' ').constData() << ": " << units(got) << " instead of "
+                    << units(want);
+  }
+  EXPECT_EQ(mismatches, 0);
 }

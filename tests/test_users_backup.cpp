@@ -20,10 +20,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarvano::test {
 namespace {
+
+unsigned modeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777u : 0u;
+}
 
 const QString kBackupFailed = QStringLiteral("用户信息备份失败！请检查你设置的备份文件是否可写。");
 const QString kBackupDone =
@@ -117,6 +123,8 @@ TEST_F(UsersBackupTest, BackupTargets) {
     EXPECT_EQ(described(shown()), QStringList{c.message});
     if (c.copied) {
       EXPECT_EQ(bytesOf(c.target), users);
+      // A copy of the users file is as private as the file itself.
+      EXPECT_EQ(modeOf(c.target), 0600u);
     } else if (!c.before.isEmpty()) {
       EXPECT_EQ(bytesOf(c.target), c.before);
     }
@@ -175,6 +183,7 @@ TEST_F(UsersBackupTest, RestoredBackupBringsBackTheUsers) {
   EXPECT_EQ(described(shown()), (QStringList{kRestoreWarning, kRestoreDone}));
   EXPECT_EQ(ends(), std::vector<int>{0});
   EXPECT_EQ(bytesOf(usersFile()), saved);
+  EXPECT_EQ(modeOf(usersFile()), 0600u);
   settle();
   EXPECT_EQ(storedPart(1, 2), QStringLiteral("3"));
 

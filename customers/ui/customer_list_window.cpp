@@ -22,6 +22,8 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include <array>
+
 namespace tarvano {
 
 namespace {
@@ -159,6 +161,34 @@ void CustomerListWindow::wireHandlers() {
 
 void CustomerListWindow::created() { LoadCustomerList(); }
 
+namespace {
+
+// A list row that keeps its five texts (as the master table held them when the list was
+// filled) in itself and answers them as its display texts. Five texts set on a plain row
+// take five rounds of item data each, the most of filling 5,000 rows; everything else about
+// the row (the find marker, a text set on it later, its columns, flags and type) is the
+// plain row's own, and it reads exactly as a plain row given the same texts would.
+class CustomerRow final : public QTreeWidgetItem {
+ public:
+  static constexpr int kColumns = kListAddress + 1;
+  using Texts = std::array<QString, kColumns>;
+
+  CustomerRow(const QTreeWidgetItem& empty, Texts texts) : QTreeWidgetItem(empty), texts_(std::move(texts)) {}
+
+  QVariant data(int column, int role) const override {
+    QVariant own = QTreeWidgetItem::data(column, role);
+    if (!own.isValid() && (role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < kColumns)
+      return texts_[size_t(column)];
+    return own;
+  }
+  QTreeWidgetItem* clone() const override { return new CustomerRow(*this); }
+
+ private:
+  Texts texts_;
+};
+
+}  // namespace
+
 void CustomerListWindow::LoadCustomerList() {
   clearList(list);
   TableBinding& master = binding_;
@@ -170,12 +200,15 @@ void CustomerListWindow::LoadCustomerList() {
   const int rows = master.rowCount();
   QList<QTreeWidgetItem*> items;
   items.reserve(rows);
+  // Each row is a copy of one empty row with the five columns, as a row given five texts has.
+  QTreeWidgetItem empty;
+  empty.setData(kListAddress, Qt::DisplayRole, QVariant());
   for (int row = 1; row <= rows; ++row) {
     // Built apart from the list and added in one go: a list that takes its rows one at a
     // time relays itself out after each.
-    items.append(new QTreeWidgetItem(QStringList{master.cell(row, col::kName), master.cell(row, col::kPhone),
-                                                 master.cell(row, col::kStartDate), master.cell(row, col::kEndDate),
-                                                 master.cell(row, col::kAddress)}));
+    items.append(new CustomerRow(empty, {master.cell(row, col::kName), master.cell(row, col::kPhone),
+                                         master.cell(row, col::kStartDate), master.cell(row, col::kEndDate),
+                                         master.cell(row, col::kAddress)}));
   }
   {
     const QSignalBlocker block(list);

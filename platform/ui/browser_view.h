@@ -12,6 +12,10 @@
 // when its view goes in the middle of a print), and the command returns after the wait
 // without touching the control. The commands' dialogs have no parent, so they never go
 // while they are up; they close when the control goes.
+//
+// Every page of a sheet comes out on one sheet of paper: the sheets break their pages
+// themselves, so before the engine prints, the page as loaded (never the file) is zoomed
+// just enough that its tallest page fits the paper the printer has.
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
@@ -19,6 +23,8 @@
 #include <functional>
 
 class QDialog;
+class QPageLayout;
+class QPageRanges;
 class QPrinter;
 class QWebEngineView;
 
@@ -40,7 +46,9 @@ class BrowserView : public QWidget {
   void setAddress(const QString& path);
   QString address() const { return address_; }
 
-  // The print dialog on the shared printer, then the page at the printer's resolution.
+  // The print dialog on the shared printer, then the page: on a printer at the printer's
+  // resolution; into a PDF file, when the dialog was answered with one, by the engine
+  // itself, so the file holds text rather than pictures of the pages.
   void print();
   // The preview dialog. It paints at screen resolution: a page of several sheets previews
   // in a fraction of a second that way, where the printer's resolution takes seconds. Its
@@ -49,14 +57,16 @@ class BrowserView : public QWidget {
   // The page-setup dialog on the shared printer; no page is needed for it.
   void pageSetup();
 
-  // Loads the page afresh and writes it as a PDF at `pdfPath`; false when it could not be
-  // loaded or written.
+  // Loads the page afresh and writes it as a PDF at `pdfPath` in the shared printer's page
+  // layout; false when it could not be loaded or written.
   bool printToPdf(const QString& pdfPath);
 
  private:
   QWebEngineView* view();
   bool load();
+  bool fitPages(const QPageLayout& layout);
   void paint(QPrinter* printer);
+  bool writePdf(const QString& pdfPath, const QPageLayout& layout, const QPageRanges& ranges);
   bool wait(const QString& text, const std::function<void(QWebEngineView*, BusyWait&)>& start);
 
   QString address_;
@@ -65,6 +75,8 @@ class BrowserView : public QWidget {
 };
 
 // The printer that page setup adjusts and that printing from every browser control uses.
+// On a machine with no printer queue it prints to a PDF file on A4, so the print dialog
+// still prints (to a file) and page setup has a page layout to work on.
 QPrinter& sharedPrinter();
 
 // Tests answer the print, preview and page-setup dialogs instead of a person: the

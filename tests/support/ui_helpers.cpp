@@ -61,12 +61,18 @@ void click(QWidget* w) {
 }
 
 NextModal onNextModal(std::function<void(QWidget*)> action, std::chrono::milliseconds timeout) {
+  return onNextModal([](QWidget*) { return true; }, std::move(action), timeout);
+}
+
+NextModal onNextModal(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action,
+                      std::chrono::milliseconds timeout) {
   auto acted = std::make_shared<bool>(false);
   auto* timer = new QTimer;
   timer->setInterval(10);
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, action, acted, deadline] {
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, wanted, action, acted, deadline] {
     QWidget* modal = QApplication::activeModalWidget();
+    if (modal && !wanted(modal)) modal = nullptr;
     if (!modal && std::chrono::steady_clock::now() < deadline) return;
     timer->stop();
     timer->deleteLater();

@@ -76,6 +76,17 @@ class NextModal {
 // within `timeout`.
 [[nodiscard]] NextModal onNextModal(std::function<void(QWidget*)> action,
                                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// The same for the next blocking window that `wanted` accepts; others that come up first
+// (the 请稍候 window of a print command's wait) are passed over.
+[[nodiscard]] NextModal onNextModal(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action,
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// The next blocking window of class T.
+template <class T>
+[[nodiscard]] NextModal onNextModalOf(std::function<void(T*)> action) {
+  return onNextModal([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
+                     [action](QWidget* w) { action(qobject_cast<T*>(w)); });
+}
 
 // Lets queued events (deferred deletes, posted events) run.
 void settle();
