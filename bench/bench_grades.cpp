@@ -68,12 +68,13 @@ MainWindow& quoteWindow() {
   state().CustomerRow = 1;
   state().CustomerGrade = state().PriceGrade = QStringLiteral("中级");
   ws->controls().itemList->setCurrentRow(0);
-  ComputeAllAndWriteSheets();
+  ws->window().ComputeAllAndWriteSheets();
   return ws->window();
 }
 
 void BM_GradeClick(benchmark::State& st) {
-  MainWindow& w = quoteWindow();
+  quoteWindow();
+  test::MainControls& w = ws->controls();
   int box = 0;
   for (auto _ : st) {
     box = box == 2 ? 0 : 2;  // 高级, 中级, 高级, …: every click changes every price
@@ -85,7 +86,8 @@ BENCHMARK(BM_GradeClick)->Unit(benchmark::kMillisecond);
 
 // The re-pricing alone, without the three compute-alls of a click: the two price lists in turn.
 void BM_RepriceQuoteForGrade(benchmark::State& st) {
-  MainWindow& w = quoteWindow();
+  quoteWindow();
+  test::MainControls& w = ws->controls();
   GradeChange change;
   change.quotePath = QuoteTablePath(QStringLiteral("示例客户"));
   change.masterPath = CustomerMasterTablePath();
@@ -105,8 +107,8 @@ void BM_RepriceQuoteForGrade(benchmark::State& st) {
 BENCHMARK(BM_RepriceQuoteForGrade)->Unit(benchmark::kMillisecond);
 
 void BM_ComputeAllAndWriteSheets(benchmark::State& st) {
-  quoteWindow();
-  for (auto _ : st) ComputeAllAndWriteSheets();
+  MainWindow& w = quoteWindow();
+  for (auto _ : st) w.ComputeAllAndWriteSheets();
   st.SetItemsProcessed(st.iterations() * kItems);
 }
 BENCHMARK(BM_ComputeAllAndWriteSheets)->Unit(benchmark::kMillisecond);
