@@ -32,15 +32,15 @@ bool ListProfileSections(QString& path, const QString& passPhrase, QStringList& 
 
 // Replaces the key's line in the section, or adds the line (and the section) when missing.
 // False when an argument is blank, the file fails to open, or writing it back failed.
-bool WriteProfileKey(QString& path, const QString& passPhrase, const QString& section, const QString& key,
+[[nodiscard]] bool WriteProfileKey(QString& path, const QString& passPhrase, const QString& section, const QString& key,
                      const QString& value);
 
 // Removes the section's header and every line up to the next header. False when the
 // section is not there (or the file could not be opened or written back).
-bool DeleteProfileSection(QString& path, const QString& passPhrase, const QString& section);
+[[nodiscard]] bool DeleteProfileSection(QString& path, const QString& passPhrase, const QString& section);
 
 // Makes the folder together with every missing parent. A leading "/" is the root and a
 // leading "X:" a drive; neither is looked for or made.
-bool EnsureDirectory(const QString& folder);
+[[nodiscard]] bool EnsureDirectory(const QString& folder);
 
 }  // namespace tarvano

@@ -20,11 +20,7 @@ bool IsUsableUserName(const QString& name) {
   return !name.contains(u'[') && !name.contains(u']') && text::trimmed(name) == name;
 }
 
-// The process-wide path; the profile routines leave their normalised form in it.
-QString& usersFilePath() {
-  static QString path;
-  return path;
-}
+QString& usersFilePath() { return state().UsersFilePath; }
 }  // namespace
 
 QString UsersFilePath() { return usersFilePath(); }
@@ -59,7 +55,9 @@ int LoadUserNames() {
 
 void SaveUsers(const QStringList& names, const QStringList& digests) {
   for (qsizetype i = 0; i < names.size(); ++i)
-    WriteUserPassword(names[i], i < digests.size() ? digests[i] : QString());
+    // A user whose line could not be written is simply not in the file: the names are
+    // loaded from the file again before anyone signs in.
+    static_cast<void>(WriteUserPassword(names[i], i < digests.size() ? digests[i] : QString()));
 }
 
 bool DeleteUser(const QString& name) {

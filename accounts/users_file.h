@@ -14,7 +14,8 @@
 
 namespace tarvano {
 
-// The users file's full path as the last preparation set it; empty before the first one.
+// The users file's full path as the last preparation set it (kept in the process-wide
+// state, so resetState empties it); empty before the first one.
 QString UsersFilePath();
 
 // The first two steps of preparing the users file (the sign-in window's creation does the
@@ -36,7 +37,7 @@ int LoadUserNames();
 // Writes each name's digest (same position in digests); a name without one is skipped.
 void SaveUsers(const QStringList& names, const QStringList& digests);
 
-bool DeleteUser(const QString& name);
-bool WriteUserPassword(const QString& name, const QString& digest);
+[[nodiscard]] bool DeleteUser(const QString& name);
+[[nodiscard]] bool WriteUserPassword(const QString& name, const QString& digest);
 
 }  // namespace tarvano

@@ -1,6 +1,8 @@
 #pragma once
-// Process-wide state of the quotation workspace: the current customer, the grand-total
-// accumulator and the user-account lists. One instance lives for the life of the process.
+// Process-wide state: the current customer, the grand-total accumulator, the user accounts
+// and the signed-in area. One instance lives for the life of the process; resetState puts
+// every field back to its start-up value. Cores never read it: the windows pass them what
+// they need.
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +11,10 @@
 namespace tarvano {
 
 inline constexpr int kProjectPartSlots = 20;
+
+// Values of CustomerDialogMode: which road 客户信息窗口 was opened on (0 before either).
+inline constexpr int kNewCustomerMode = 1;
+inline constexpr int kExistingCustomerMode = 2;
 
 struct AppState {
   QString CurrentCustomerName;
@@ -25,17 +31,24 @@ struct AppState {
   QString PriceGrade;
   std::array<QString, kProjectPartSlots> ProjectParts;  // slot k is ProjectParts[k - 1]
   int CustomerRow = 0;
-  int CustomerDialogMode = 0;  // 1 new customer, 2 existing customer
+  int CustomerDialogMode = 0;  // kNewCustomerMode or kExistingCustomerMode
   float GrandTotal = 0;
+
+  // User accounts: the users file's full path as the last preparation set it (the profile
+  // routines leave their normalised form in it), the listed user names and the default
+  // administrator's digest.
+  QString UsersFilePath;
+  QStringList UserNames;
+  QStringList DefaultUserDigests;
+
+  // The signed-in area: who signed in (empty until the first successful sign-in, never
+  // cleared afterwards) and wrong passwords since 登录窗口 was last created (the third ends
+  // the attempt).
+  QString CurrentUserName;
+  quint8 FailedSignInCount = 0;
   // The price-list row found for the entry last chosen in 报价管理器窗口's item list (row
   // count + 1 when none had that name); it outlives grade and category changes and the window.
   int CatalogueRow = 0;
-  QStringList UserNames;
-  QStringList DefaultUserDigests;
-  // The signed-in user: empty until the first successful sign-in, never cleared afterwards.
-  QString CurrentUserName;
-  // Wrong passwords since 登录窗口 was last created; the third ends the attempt.
-  quint8 FailedSignInCount = 0;
 };
 
 // The one instance.

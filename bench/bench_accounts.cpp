@@ -29,7 +29,8 @@ class UsersRunDir {
       content += u'[' + userName(i) + QStringLiteral("]\r\n口令=") + QStringLiteral("%1").arg(i, 32, 16, QLatin1Char('0')) +
                  QStringLiteral("\r\n");
     files::setRunDirectory(dir_.path());
-    CipherFile::writeAll(dir_.path() + QStringLiteral("/system.dat"), UsersFilePassPhrase(), text::toGbk(content));
+    if (!CipherFile::writeAll(dir_.path() + QStringLiteral("/system.dat"), UsersFilePassPhrase(), text::toGbk(content)))
+      std::abort();  // nothing to measure
   }
 
  private:

@@ -48,7 +48,7 @@ constexpr qsizetype kTextWidths[] = {50, 4, 20, 50};
 constexpr qsizetype kArtsOffset = 78;
 
 void writePriceList(const QString& path) {
-  tables::createTable(path, priceFields());
+  if (!tables::createTable(path, priceFields())) std::abort();  // nothing to measure
   TableBinding b;
   b.setFile(path);
   for (int r = 1; r <= kRows; ++r) {
@@ -73,7 +73,8 @@ class Setup {
     app_ = std::make_unique<QApplication>(argc, argv);
     QDir(dir_.path()).mkpath(QStringLiteral("系统数据库"));
     files::setRunDirectory(dir_.path());
-    tables::createTable(CategoryTablePath(), {{QStringLiteral("类别名称"), tables::kText, 50}});
+    if (!tables::createTable(CategoryTablePath(), {{QStringLiteral("类别名称"), tables::kText, 50}}))
+      std::abort();  // nothing to measure
     TableBinding categories;
     categories.setFile(CategoryTablePath());
     for (const QString& c : kCategories) {

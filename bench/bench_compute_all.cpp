@@ -4,7 +4,7 @@
 //   build-bench/bench/bench_compute_all
 #include "customers/quote_templates.h"
 #include "platform/files.h"
-#include "sheets/ui/compute_all.h"
+#include "app/ui/main_window.h"
 #include "tests/support/workspace.h"
 
 #include <benchmark/benchmark.h>
@@ -43,8 +43,8 @@ Quote& quoteOf(int items) {
   loaded = items;
   q->workspace = std::make_unique<test::Workspace>();
   q->workspace->openQuote(QStringLiteral("基准客户"), rows(items), 5);
-  q->workspace->window().itemList->setCurrentRow(0);
-  ComputeAllAndWriteSheets();
+  q->workspace->controls().itemList->setCurrentRow(0);
+  q->workspace->window().ComputeAllAndWriteSheets();
   q->quotePage = *files::readFile(files::runDirectory() + QStringLiteral("/print.html"));
   q->detailPage = *files::readFile(files::runDirectory() + QStringLiteral("/print1.html"));
   return *q;
@@ -52,8 +52,7 @@ Quote& quoteOf(int items) {
 
 void BM_ComputeAllAndWriteSheets(benchmark::State& st) {
   Quote& q = quoteOf(int(st.range(0)));
-  for (auto _ : st) ComputeAllAndWriteSheets();
-  (void)q;
+  for (auto _ : st) q.workspace->window().ComputeAllAndWriteSheets();
   st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 BENCHMARK(BM_ComputeAllAndWriteSheets)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -71,8 +70,8 @@ void BM_Baseline_ReadTableWritePages(benchmark::State& st) {
       for (int c = 1; c <= reader.columnCount(); ++c) bytes += reader.cell(r, c).size();
     benchmark::DoNotOptimize(bytes);
     reader.setFile(QString());
-    files::writeFile(dir + QStringLiteral("/print.html"), q.quotePage);
-    files::writeFile(dir + QStringLiteral("/print1.html"), q.detailPage);
+    benchmark::DoNotOptimize(files::writeFile(dir + QStringLiteral("/print.html"), q.quotePage));
+    benchmark::DoNotOptimize(files::writeFile(dir + QStringLiteral("/print1.html"), q.detailPage));
   }
   st.SetItemsProcessed(st.iterations() * st.range(0));
 }

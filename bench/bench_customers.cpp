@@ -53,7 +53,7 @@ class Setup {
     QDir(dir_.path()).mkpath(QStringLiteral("客户"));
     files::setRunDirectory(dir_.path());
 
-    tables::createTable(CustomerMasterTablePath(), masterFields());
+    if (!tables::createTable(CustomerMasterTablePath(), masterFields())) std::abort();  // nothing to measure
     TableBinding master;
     master.setFile(CustomerMasterTablePath());
     const QStringList parts = {QStringLiteral("客厅"), QStringLiteral("主卧"), QStringLiteral("厨房"),
@@ -164,7 +164,7 @@ void BM_OpenCustomerList(benchmark::State& state) {
         forget();
       },
       [&] {
-        w = loadWindow<CustomerListWindow>(nullptr, false, QStringLiteral("客户窗口"));
+        w = loadWindow<CustomerListWindow>(nullptr, false);
         QCoreApplication::processEvents();
       },
       [] { benchmark::DoNotOptimize(plainReadMaster()); });

@@ -9,7 +9,7 @@
 #include "customers/quote_templates.h"
 #include "platform/table_binding.h"
 #include "platform/table_file.h"
-#include "sheets/ui/compute_all.h"
+#include "app/ui/main_window.h"
 #include "tests/support/workspace.h"
 
 #include <benchmark/benchmark.h>
@@ -30,9 +30,10 @@ constexpr int kItems = 1000;
 // two grades price every row differently, so every click rewrites every price.
 void writePriceList(const QString& grade, double factor) {
   const QString path = PriceListPath(grade);
-  tables::createTable(path, {{QStringLiteral("PName"), tables::kText, 50}, {QStringLiteral("Unit"), tables::kText, 4},
-                             {QStringLiteral("Price"), tables::kText, 20}, {QStringLiteral("Arts"), tables::kMemo, 0},
-                             {QStringLiteral("Class"), tables::kText, 50}});
+  if (!tables::createTable(path, {{QStringLiteral("PName"), tables::kText, 50}, {QStringLiteral("Unit"), tables::kText, 4},
+                                  {QStringLiteral("Price"), tables::kText, 20}, {QStringLiteral("Arts"), tables::kMemo, 0},
+                                  {QStringLiteral("Class"), tables::kText, 50}}))
+    std::abort();  // nothing to measure
   TableBinding list;
   list.setFile(path);
   for (int r = 1; r <= kPriceRows; ++r) {
@@ -66,13 +67,14 @@ MainWindow& quoteWindow() {
   ws->openQuote(QStringLiteral("示例客户"), quoteRows(), 5);
   state().CustomerRow = 1;
   state().CustomerGrade = state().PriceGrade = QStringLiteral("中级");
-  ws->window().itemList->setCurrentRow(0);
-  ComputeAllAndWriteSheets();
+  ws->controls().itemList->setCurrentRow(0);
+  ws->window().ComputeAllAndWriteSheets();
   return ws->window();
 }
 
 void BM_GradeClick(benchmark::State& st) {
-  MainWindow& w = quoteWindow();
+  quoteWindow();
+  test::MainControls& w = ws->controls();
   int box = 0;
   for (auto _ : st) {
     box = box == 2 ? 0 : 2;  // 高级, 中级, 高级, …: every click changes every price
@@ -84,7 +86,8 @@ BENCHMARK(BM_GradeClick)->Unit(benchmark::kMillisecond);
 
 // The re-pricing alone, without the three compute-alls of a click: the two price lists in turn.
 void BM_RepriceQuoteForGrade(benchmark::State& st) {
-  MainWindow& w = quoteWindow();
+  quoteWindow();
+  test::MainControls& w = ws->controls();
   GradeChange change;
   change.quotePath = QuoteTablePath(QStringLiteral("示例客户"));
   change.masterPath = CustomerMasterTablePath();
@@ -104,8 +107,8 @@ void BM_RepriceQuoteForGrade(benchmark::State& st) {
 BENCHMARK(BM_RepriceQuoteForGrade)->Unit(benchmark::kMillisecond);
 
 void BM_ComputeAllAndWriteSheets(benchmark::State& st) {
-  quoteWindow();
-  for (auto _ : st) ComputeAllAndWriteSheets();
+  MainWindow& w = quoteWindow();
+  for (auto _ : st) w.ComputeAllAndWriteSheets();
   st.SetItemsProcessed(st.iterations() * kItems);
 }
 BENCHMARK(BM_ComputeAllAndWriteSheets)->Unit(benchmark::kMillisecond);

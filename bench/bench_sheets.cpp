@@ -2,7 +2,6 @@
 // least any writer has to do: read the quote table once and write both pages' bytes once.
 //
 //   build/bench/bench_sheets
-#include "app/state.h"
 #include "customers/quote_templates.h"
 #include "platform/files.h"
 #include "platform/table_binding.h"
@@ -30,6 +29,7 @@ constexpr const char16_t* kGrandTotal = u"1234567.5";
 struct Quote {
   QTemporaryDir dir;
   TableBinding binding;
+  SheetCustomer customer;
   QByteArray quotePage;
   QByteArray detailPage;
 };
@@ -44,13 +44,13 @@ Quote& quoteOf(int items) {
   q = std::make_unique<Quote>();
   files::setRunDirectory(q->dir.path());
   QDir(q->dir.path()).mkdir(QStringLiteral("客户"));
-  AppState& s = state();
-  s.CurrentCustomerName = QStringLiteral("基准客户");
-  s.CustomerAddress = QStringLiteral("幸福路8号");
-  s.CustomerGrade = QStringLiteral("中高级");
-  for (int k = 1; k <= 17; ++k) s.ProjectParts[size_t(k - 1)] = u"部位" + QString::number(k);
-  CreateQuoteTable(s.CurrentCustomerName);
-  q->binding.setFile(QuoteTablePath(s.CurrentCustomerName));
+  SheetCustomer& c = q->customer;
+  c.name = QStringLiteral("基准客户");
+  c.address = QStringLiteral("幸福路8号");
+  c.grade = QStringLiteral("中高级");
+  for (int k = 1; k <= 17; ++k) c.partNames[size_t(k - 1)] = u"部位" + QString::number(k);
+  if (!CreateQuoteTable(c.name)) std::abort();
+  q->binding.setFile(QuoteTablePath(c.name));
   for (int i = 1; i <= items; ++i) {
     q->binding.insertRows(i, 1);
     q->binding.setCell(i, 1, u"墙面乳胶漆" + QString::number(i));
@@ -61,8 +61,8 @@ Quote& quoteOf(int items) {
     q->binding.setCell(i, 6, QStringLiteral("立邦乳胶漆，一底两面，批刮腻子两遍，打磨平整，阴阳角顺直"));
     for (int k = 1; k <= 5; ++k) q->binding.setCell(i, 6 + k, QString::number(k * 2.5));
   }
-  WriteQuoteSheet(q->binding, QString::fromUtf16(kGrandTotal));
-  WriteDetailSheet(q->binding, QString::fromUtf16(kGrandTotal));
+  WriteQuoteSheet(q->binding, q->customer, QString::fromUtf16(kGrandTotal));
+  WriteDetailSheet(q->binding, q->customer, QString::fromUtf16(kGrandTotal));
   q->quotePage = *files::readFile(q->dir.path() + QStringLiteral("/print.html"));
   q->detailPage = *files::readFile(q->dir.path() + QStringLiteral("/print1.html"));
   return *q;
@@ -72,8 +72,8 @@ void BM_WriteBothSheets(benchmark::State& st) {
   Quote& q = quoteOf(int(st.range(0)));
   const QString total = QString::fromUtf16(kGrandTotal);
   for (auto _ : st) {
-    WriteQuoteSheet(q.binding, total);
-    WriteDetailSheet(q.binding, total);
+    WriteQuoteSheet(q.binding, q.customer, total);
+    WriteDetailSheet(q.binding, q.customer, total);
   }
   st.SetItemsProcessed(st.iterations() * st.range(0));
 }
@@ -101,8 +101,8 @@ void BM_WriteBothSheetsWithBoundBoxes(benchmark::State& st) {
   }
   const QString total = QString::fromUtf16(kGrandTotal);
   for (auto _ : st) {
-    WriteQuoteSheet(q.binding, total);
-    WriteDetailSheet(q.binding, total);
+    WriteQuoteSheet(q.binding, q.customer, total);
+    WriteDetailSheet(q.binding, q.customer, total);
   }
   for (const auto& box : boxes) q.binding.unbind(box.get());
   st.SetItemsProcessed(st.iterations() * st.range(0));
@@ -120,8 +120,8 @@ void BM_ReadTableAndWritePages(benchmark::State& st) {
     for (int r = 1; r <= rows; ++r)
       for (int c = 1; c <= columns; ++c) bytes += q.binding.cell(r, c).size();
     benchmark::DoNotOptimize(bytes);
-    files::writeFile(dir + QStringLiteral("/print.html"), q.quotePage);
-    files::writeFile(dir + QStringLiteral("/print1.html"), q.detailPage);
+    benchmark::DoNotOptimize(files::writeFile(dir + QStringLiteral("/print.html"), q.quotePage));
+    benchmark::DoNotOptimize(files::writeFile(dir + QStringLiteral("/print1.html"), q.detailPage));
   }
   st.SetItemsProcessed(st.iterations() * st.range(0));
 }

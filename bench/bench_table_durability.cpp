@@ -49,9 +49,10 @@ QByteArray padded(const QString& s) {
 void BM_CellWrite(benchmark::State& state) {
   const bool crossing = state.range(0);
   const QString path = scratch().path() + "/cells.edb";
-  tables::createTable(path, fields());
+  if (!tables::createTable(path, fields())) std::abort();  // nothing to measure
   auto t = tables::openTable(path);
-  for (int r = 0; r < 8; ++r) t->appendRow();
+  for (int r = 0; r < 8; ++r)
+    if (!t->appendRow()) std::abort();
   const int column = crossing ? 3 : 1;
   int i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(t->setCell(1, column, text(++i)));

@@ -40,7 +40,7 @@ QTemporaryDir& scratch() {
 QString priceList(bool memoArts) {
   const QString path = scratch().path() + (memoArts ? "/memo.edb" : "/text.edb");
   if (files::exists(path)) return path;
-  tables::createTable(path, priceFields(memoArts));
+  if (!tables::createTable(path, priceFields(memoArts))) std::abort();  // nothing to measure
   auto t = tables::openTable(path);
   for (int r = 1; r <= kRows; ++r) {
     t->appendRow();
@@ -187,7 +187,7 @@ void BM_Append(benchmark::State& state) {
   const QString path = scratch().path() + "/append.edb";
   for (auto _ : state) {
     state.PauseTiming();
-    tables::createTable(path, priceFields(true));
+    if (!tables::createTable(path, priceFields(true))) std::abort();  // nothing to measure
     const auto t = tables::openTable(path);
     state.ResumeTiming();
     for (int i = 0; i < 1000; ++i) t->appendRow();

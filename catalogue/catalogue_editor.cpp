@@ -1,6 +1,6 @@
 #include "catalogue/catalogue_editor.h"
 
-#include "platform/files.h"
+#include "customers/customer_master.h"
 #include "platform/table_binding.h"
 #include "platform/table_file.h"
 
@@ -8,20 +8,9 @@ namespace tarvano {
 
 using namespace price_column;
 
-QString SystemTablePath(const QString& name) {
-  return files::runDirectory() + QStringLiteral("/系统数据库/") + name + QStringLiteral(".edb");
-}
-
-QString CategoryTablePath() { return SystemTablePath(QStringLiteral("项目类别")); }
-
-const QStringList& PriceGrades() {
-  static const QStringList grades = {QStringLiteral("中级"), QStringLiteral("中高级"), QStringLiteral("高级")};
-  return grades;
-}
-
 QString PriceListPathOfGrade(int index) {
-  if (index < 0 || index >= PriceGrades().size()) return {};
-  return SystemTablePath(PriceGrades()[index]);
+  if (index < 0 || index >= Grades().size()) return {};
+  return PriceListPath(Grades()[index]);
 }
 
 int LocateCatalogueRow(const TableBinding& priceList, const QString& name) {

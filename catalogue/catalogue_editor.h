@@ -11,13 +11,7 @@ namespace tarvano {
 
 class TableBinding;
 
-// Run directory + "/系统数据库/" + name + ".edb".
-QString SystemTablePath(const QString& name);
-QString CategoryTablePath();
-
-// "中级", "中高级", "高级": the order in which grades are offered.
-const QStringList& PriceGrades();
-// The price list of the grade at that place of PriceGrades(); "" for any other index.
+// The price list of the grade at that place of Grades(); "" for any other index.
 QString PriceListPathOfGrade(int index);
 
 // The first row whose PName equals the name, else row count + 1 (which names no row).
@@ -31,7 +25,7 @@ int ChooseCatalogueRow(TableBinding& priceList, const QString& name);
 int AppendCatalogueItem(TableBinding& priceList, const CatalogueItem& item);
 
 // Deletes the row and forces the change to the disk; false when the row names none.
-bool DeleteCatalogueRow(TableBinding& priceList, int row);
+[[nodiscard]] bool DeleteCatalogueRow(TableBinding& priceList, int row);
 
 // Opens the price list in the binding on that row. When the row names no row of it, the
 // table is closed again and false returned, so boxes bound afterwards show nothing and a

@@ -1,9 +1,14 @@
 #include "catalogue/catalogue_items.h"
 
 #include "customers/quote_templates.h"
+#include "platform/files.h"
 #include "platform/table_binding.h"
 
 namespace tarvano {
+
+QString PriceListPath(const QString& grade) { return files::systemTablePath(grade); }
+
+QString CategoryTablePath() { return files::systemTablePath(QStringLiteral("项目类别")); }
 
 using namespace price_column;
 

@@ -9,7 +9,14 @@ namespace tarvano {
 
 class TableBinding;
 
-// The columns of a price list that the program uses.
+// Run directory + "/系统数据库/" + grade + ".edb": the grade's price list.
+QString PriceListPath(const QString& grade);
+
+// Run directory + "/系统数据库/项目类别.edb"; column 1 holds the categories.
+QString CategoryTablePath();
+
+// The columns of a price list (and of the supplementary list) that the program uses:
+// PName, Unit, Price, Arts (craft and material), Class (category).
 namespace price_column {
 inline constexpr int kName = 1, kUnit = 2, kPrice = 3, kArts = 4, kClass = 5;
 }

@@ -1,8 +1,8 @@
 #include "catalogue/quote_repricing.h"
 
+#include "catalogue/catalogue_items.h"
 #include "customers/customer_master.h"
 #include "customers/quote_templates.h"
-#include "platform/files.h"
 #include "platform/table_binding.h"
 #include "platform/text.h"
 
@@ -11,29 +11,24 @@
 namespace tarvano {
 
 namespace {
-constexpr int kPName = 1, kPrice = 3;
 // The quantities that count in an item's total: part1 … part20, the columns of the part boxes.
 constexpr int kCountedParts = 20;
 }  // namespace
-
-QString PriceListPath(const QString& grade) {
-  return files::runDirectory() + QStringLiteral("/系统数据库/") + grade + QStringLiteral(".edb");
-}
 
 QHash<QString, QString> FirstPriceOfEachName(const TableBinding& priceList) {
   QHash<QString, QString> prices;
   const int rows = priceList.rowCount();
   prices.reserve(rows);
   for (int row = 1; row <= rows; ++row) {
-    const QString name = priceList.cell(row, kPName);
-    if (!prices.contains(name)) prices.insert(name, priceList.cell(row, kPrice));
+    const QString name = priceList.cell(row, price_column::kName);
+    if (!prices.contains(name)) prices.insert(name, priceList.cell(row, price_column::kPrice));
   }
   return prices;
 }
 
 QString TotalQuantityText(const TableBinding& quote, int row) {
   double sum = 0;
-  for (int k = 0; k < kCountedParts; ++k) sum += numbers::toNumber(quote.cell(row, quote_column::kFirstPart + k));
+  for (int k = 0; k < kCountedParts; ++k) sum += numbers::toNumber(quote.cell(row, quote_column::part(k + 1)));
   return numbers::fromDouble(sum);
 }
 

@@ -12,9 +12,6 @@ namespace tarvano {
 
 class TableBinding;
 
-// Run directory + "/系统数据库/" + grade + ".edb".
-QString PriceListPath(const QString& grade);
-
 // The Price text of the first row of each PName, from one pass over the list: looking a
 // name up here gives what a search from row 1 downwards finds, so a later row of the same
 // name never wins.

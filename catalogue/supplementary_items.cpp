@@ -5,11 +5,9 @@
 
 namespace tarvano {
 
-namespace {
-constexpr int kPName = 1, kUnit = 2, kPrice = 3, kArts = 4, kClass = 5;
-}  // namespace
+using namespace price_column;
 
-QString SupplementaryTablePath() { return files::runDirectory() + QStringLiteral("/系统数据库/附加.edb"); }
+QString SupplementaryTablePath() { return files::systemTablePath(QStringLiteral("附加")); }
 
 QString SupplementaryCategory() { return QStringLiteral("附加"); }
 
@@ -20,7 +18,7 @@ int AppendSupplementaryRow(TableBinding& list, const CatalogueItem& item) {
   list.insertRows(row, 1);
   if (list.rowCount() != row) return 0;
   list.setCell(row, kClass, SupplementaryCategory());
-  list.setCell(row, kPName, item.name);
+  list.setCell(row, kName, item.name);
   list.setCell(row, kUnit, item.unit);
   list.setCell(row, kPrice, item.price);
   list.setCell(row, kArts, item.arts);

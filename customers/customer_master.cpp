@@ -5,13 +5,16 @@
 
 namespace tarvano {
 
-QString CustomerMasterTablePath() {
-  return files::runDirectory() + QStringLiteral("/系统数据库/客户基本信息.edb");
+QString CustomerMasterTablePath() { return files::systemTablePath(QStringLiteral("客户基本信息")); }
+
+QString ProjectPartTablePath() { return files::systemTablePath(QStringLiteral("工程部位")); }
+
+const QStringList& Grades() {
+  static const QStringList grades = {QStringLiteral("中级"), QStringLiteral("中高级"), QStringLiteral("高级")};
+  return grades;
 }
 
-QString ProjectPartTablePath() { return files::runDirectory() + QStringLiteral("/系统数据库/工程部位.edb"); }
-
-QString DefaultCustomerGrade() { return QStringLiteral("中高级"); }
+QString DefaultCustomerGrade() { return Grades()[1]; }
 
 int AppendCustomerRow(TableBinding& master) {
   const int row = master.rowCount() + 1;

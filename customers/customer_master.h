@@ -3,6 +3,9 @@
 // cells reached by column number. Column 1 is the key and the quote files' name; from
 // column 8 on each column holds one project-part name, as many as the table has columns.
 #include <QString>
+#include <QStringList>
+
+#include <array>
 
 namespace tarvano {
 
@@ -26,7 +29,11 @@ QString CustomerMasterTablePath();
 QString ProjectPartTablePath();
 inline constexpr int kProjectPartNameColumn = 2;
 
-// A new customer's grade.
+// The three grades, cheapest first: "中级", "中高级", "高级". A grade names its price list,
+// and master column 7 holds the customer's.
+const QStringList& Grades();
+
+// A new customer's grade: "中高级".
 QString DefaultCustomerGrade();
 
 // The six texts every customer dialog edits: master columns 1 to 6 in this order.

@@ -1,6 +1,5 @@
 #include "customers/customer_names.h"
 
-#include "app/state.h"
 #include "customers/customer_master.h"
 #include "customers/quote_templates.h"
 #include "platform/table_binding.h"
@@ -34,12 +33,6 @@ int FindCustomerRowIgnoringCase(const TableBinding& master, const QString& name)
 
 QString QuoteTablePathIfUsable(const QString& name) {
   return IsUsableCustomerName(name) ? QuoteTablePath(name) : QString();
-}
-
-QString ItemListQuotePath() {
-  // No customer named, no quote: "/客户/.edb" is never a customer's file.
-  const QString& name = state().ItemListCustomerName;
-  return name.isEmpty() ? QString() : QuoteTablePathIfUsable(name);
 }
 
 }  // namespace tarvano

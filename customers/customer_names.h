@@ -28,8 +28,4 @@ int FindCustomerRowIgnoringCase(const TableBinding& master, const QString& name)
 // name themselves and touch nothing when it fails.
 QString QuoteTablePathIfUsable(const QString& name);
 
-// The quote table 主窗口 reopens: that of the customer whose items its list shows
-// (ItemListCustomerName), through QuoteTablePathIfUsable; "" while no customer is named.
-QString ItemListQuotePath();
-
 }  // namespace tarvano

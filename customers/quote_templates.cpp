@@ -20,7 +20,8 @@ std::vector<tables::Field> quoteFields() {
       {QStringLiteral("计量单位"), tables::kText, 4},  {QStringLiteral("单价"), tables::kText, 20},
       {QStringLiteral("合计"), tables::kText, 20},     {QStringLiteral("说明"), tables::kMemo, 0},
   };
-  for (int k = 1; k <= 21; ++k) fields.push_back({QStringLiteral("part") + QString::number(k), tables::kText, 21});
+  for (int k = 1; k <= quote_column::kParts; ++k)
+    fields.push_back({QStringLiteral("part") + QString::number(k), tables::kText, quote_column::kPartWidth});
   return fields;
 }
 
@@ -48,7 +49,8 @@ bool WritePair(const QString& table, const std::optional<QByteArray>& tableBytes
                const std::optional<QByteArray>& memoBytes) {
   if (tableBytes && !files::writeFile(table, *tableBytes)) return false;
   if (memoBytes && !files::writeFile(tables::memoPathFor(table), *memoBytes)) {
-    if (tableBytes) files::removeFile(table);
+    // Taken away as far as it can be; the caller reports the failure either way.
+    if (tableBytes) static_cast<void>(files::removeFile(table));
     return false;
   }
   return true;
@@ -67,8 +69,10 @@ bool CopyQuoteTable(const QString& fromCustomer, const QString& toCustomer) {
 
 void RemoveQuoteTable(const QString& customerName) {
   const QString table = QuoteTablePath(customerName);
-  files::removeFile(table);
-  files::removeFile(tables::memoPathFor(table));
+  // A file that is missing, or that cannot go, is skipped: nothing lists a customer whose
+  // row has gone, and a new customer of that name gets new files.
+  static_cast<void>(files::removeFile(table));
+  static_cast<void>(files::removeFile(tables::memoPathFor(table)));
 }
 
 }  // namespace tarvano

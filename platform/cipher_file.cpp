@@ -144,10 +144,11 @@ std::optional<QByteArray> decipher(QByteArrayView file, const QByteArray& key) {
 
 }  // namespace
 
-CipherFile::~CipherFile() { close(); }
+// A destructor has no one to tell; callers that care close the file themselves first.
+CipherFile::~CipherFile() { static_cast<void>(close()); }
 
 bool CipherFile::open(const QString& path, const QString& passPhrase, Mode mode) {
-  close();
+  static_cast<void>(close());  // a file still open here was its caller's to close and check
   if (!sodiumReady()) return false;
   const bool create = mode == Mode::ReadWrite && !files::exists(path);
   std::optional<QByteArray> file;
@@ -242,7 +243,7 @@ std::optional<QByteArray> CipherFile::readAll(const QString& path, const QString
   CipherFile f;
   if (!f.open(path, passPhrase, Mode::Read)) return std::nullopt;
   QByteArray content = f.plain_;
-  f.close();
+  static_cast<void>(f.close());  // opened for reading: nothing to write back
   return content;
 }
 

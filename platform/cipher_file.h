@@ -45,12 +45,12 @@ class CipherFile {
 
   // Writes the content back when it changed; false when that write failed (the file on
   // disk then keeps what it held). Closing a file that is not open does nothing.
-  bool close();
+  [[nodiscard]] bool close();
 
   // The whole plain content of a file, or nothing when it fails to open.
   static std::optional<QByteArray> readAll(const QString& path, const QString& passPhrase);
   // Replaces the whole plain content, creating the file when it is missing.
-  static bool writeAll(const QString& path, const QString& passPhrase, QByteArrayView content);
+  [[nodiscard]] static bool writeAll(const QString& path, const QString& passPhrase, QByteArrayView content);
 
   // Drops every derived key (benchmarks measure a first open in a fresh process with it).
   static void forgetDerivedKeys();

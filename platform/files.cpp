@@ -82,6 +82,10 @@ QString runDirectory() {
 
 void setRunDirectory(const QString& dir) { runDirOverride() = dir; }
 
+QString systemTablePath(const QString& table) {
+  return runDirectory() + QStringLiteral("/系统数据库/") + table + QStringLiteral(".edb");
+}
+
 QString localPath(const QString& path) {
   QString p = path;
   p.replace(u'\\', u'/');

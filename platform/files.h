@@ -11,6 +11,9 @@ namespace tarvano::files {
 QString runDirectory();
 void setRunDirectory(const QString& dir);
 
+// A shipped table: run directory + "/系统数据库/" + table + ".edb".
+QString systemTablePath(const QString& table);
+
 // "\" becomes "/"; nothing else changes.
 QString localPath(const QString& path);
 
@@ -23,16 +26,16 @@ enum class Access {
 
 // Replaces the whole file atomically (temporary file in the same folder, fsync, rename):
 // a write that fails leaves the old content in place, and a killed one no temporary file.
-bool writeFile(const QString& path, QByteArrayView bytes, Access access = Access::Keep);
+[[nodiscard]] bool writeFile(const QString& path, QByteArrayView bytes, Access access = Access::Keep);
 
 // Removes the temporary files that processes which are gone left in the folder.
 void removeStaleTemporaries(const QString& dir);
 
 bool exists(const QString& path);
 bool isDirectory(const QString& path);
-bool copyFile(const QString& from, const QString& to);  // replaces `to`
-bool removeFile(const QString& path);
-bool makeDirectory(const QString& path);  // one level
+[[nodiscard]] bool copyFile(const QString& from, const QString& to);  // replaces `to`
+[[nodiscard]] bool removeFile(const QString& path);
+[[nodiscard]] bool makeDirectory(const QString& path);  // one level
 
 // Forces the folder's entries (a rename into it) to the disk.
 void syncDirectory(const QString& dir);

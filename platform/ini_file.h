@@ -16,6 +16,6 @@ QByteArray withKey(QByteArrayView content, const QString& section, const QString
 // Sets the key in the file, creating the file when it is missing. The file is replaced
 // atomically, so a failed write leaves it as it was; false then, or when an existing file
 // could not be read (it is not overwritten).
-bool writeKey(const QString& path, const QString& section, const QString& key, const QString& value);
+[[nodiscard]] bool writeKey(const QString& path, const QString& section, const QString& key, const QString& value);
 
 }  // namespace tarvano::ini

@@ -54,7 +54,7 @@ class TableBinding {
   QString cell(int row, int column) const;
   void setCell(int row, int column, const QString& text);
   void insertRows(int position, int count);  // only an append: position = rowCount() + 1, count 1
-  bool deleteRows(int position, int count);  // only count 1
+  [[nodiscard]] bool deleteRows(int position, int count);  // only count 1
 
   // Moves may stop one place before the first row or after the last (0 or rowCount() + 1):
   // no row is current there, the boxes show "" and nothing is stored.

@@ -42,7 +42,7 @@ using TablePtr = std::shared_ptr<Table>;
 QString memoPathFor(const QString& tablePath);
 
 // Writes a new empty table (and its companion), replacing existing files.
-bool createTable(const QString& path, const std::vector<Field>& fields);
+[[nodiscard]] bool createTable(const QString& path, const std::vector<Field>& fields);
 
 // The bytes of a new empty table and of its companion, with the given creation time
 // (days since 30 December 1899). Fields are laid out one after another.
@@ -69,9 +69,9 @@ class Table {
   virtual int columnOf(const QString& name) const = 0;  // 0 when there is none
   // Out-of-range rows and columns read as "" and write nothing.
   virtual QString cell(int row, int column) const = 0;
-  virtual bool setCell(int row, int column, const QString& text) = 0;
-  virtual bool appendRow() = 0;
-  virtual bool deleteRow(int row) = 0;
+  [[nodiscard]] virtual bool setCell(int row, int column, const QString& text) = 0;
+  [[nodiscard]] virtual bool appendRow() = 0;
+  [[nodiscard]] virtual bool deleteRow(int row) = 0;
   virtual void sync() = 0;
 };
 

@@ -3,6 +3,7 @@
 # smoke runs, then checks that a fresh machine would have every file they used.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/check_layering.sh"
 "$root/scripts/install.sh"
 "$root/scripts/build.sh" -DTARVANO_TESTS=ON
 export QT_QPA_PLATFORM=offscreen

@@ -1,10 +1,10 @@
 #include "sheets/detail_sheet.h"
 
-#include "app/state.h"
+#include "customers/project_parts.h"
 #include "customers/quote_templates.h"
+#include "platform/files.h"
 #include "platform/table_binding.h"
 #include "platform/text.h"
-#include "sheets/sheet_parts.h"
 
 namespace tarvano {
 
@@ -21,16 +21,16 @@ constexpr QStringView kRowStart = u"<tr><td><font size=3 ><center>";
 constexpr QStringView kNameCellEnd = u"</center></font></td><td><font size=3 >";
 constexpr QStringView kDetailCellEnd = u"</font></td>";
 
-constexpr int kPrintedParts = 17;  // "part1" … "part17"; the later parts never reach this sheet
+constexpr QStringView kDetailSheetFile = u"/print1.html";
 
 // Estimated printed lines: a row takes one line plus one for every full 44 bytes of its
 // quantities; a page is full once it passes 30.
 constexpr int kQuantityBytesPerLine = 44;
 constexpr int kPageLines = 30;
 
-QString header(const AppState& s, const QString& grandTotalText) {
+QString header(const SheetCustomer& customer, const QString& grandTotalText) {
   return kPageStart % kBodyStart % kPicture % kTitle %
-         customerLines(s, grandTotalText, u"&nbsp &nbsp &nbsp &nbsp &nbsp", u"(元)<br><br></font>") % kTableOpen %
+         customerLines(customer, grandTotalText, u"&nbsp &nbsp &nbsp &nbsp &nbsp", u"(元)<br><br></font>") % kTableOpen %
          kHeaderRow;
 }
 
@@ -41,9 +41,10 @@ void WriteDetailEntry(QString& page, const QString& partName, const QString& qua
   page += partName % quantity % u"；";
 }
 
-void WriteDetailSheet(TableBinding& binding, const QString& grandTotalText) {
-  const AppState& s = state();
-  QString page = header(s, grandTotalText);
+QString DetailSheetPath() { return files::runDirectory() + kDetailSheetFile.toString(); }
+
+void WriteDetailSheet(TableBinding& binding, const SheetCustomer& customer, const QString& grandTotalText) {
+  QString page = header(customer, grandTotalText);
   const int rows = binding.rowCount();
   int lines = 0;
   // The sheet visits every row in turn. Leaving the first row stores what the bound boxes
@@ -54,9 +55,10 @@ void WriteDetailSheet(TableBinding& binding, const QString& grandTotalText) {
   for (int row = 1; row <= rows; ++row) {
     page += kRowStart % binding.cell(row, quote_column::kName) % kNameCellEnd;
     int quantityBytes = 0;
-    for (int k = 1; k <= kPrintedParts; ++k) {
-      const QString quantity = binding.cell(row, quote_column::kFirstPart + k - 1);
-      WriteDetailEntry(page, s.ProjectParts[size_t(k - 1)], quantity);
+    // "part1" … "part17"; the later parts never reach this sheet.
+    for (int k = 1; k <= kPrintedProjectParts; ++k) {
+      const QString quantity = binding.cell(row, quote_column::part(k));
+      WriteDetailEntry(page, customer.partNames[size_t(k - 1)], quantity);
       quantityBytes += text::byteLength(quantity);
     }
     page += kDetailCellEnd;
@@ -70,7 +72,7 @@ void WriteDetailSheet(TableBinding& binding, const QString& grandTotalText) {
   }
   binding.goTo(rows);
   page += kTableClose % kBodyEnd % kPageEnd;
-  writePage(QStringLiteral("/print1.html"), page);
+  writePage(DetailSheetPath(), page);
 }
 
 }  // namespace tarvano

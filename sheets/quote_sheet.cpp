@@ -1,16 +1,17 @@
 #include "sheets/quote_sheet.h"
 
-#include "app/state.h"
 #include "customers/quote_templates.h"
+#include "platform/files.h"
 #include "platform/table_binding.h"
 #include "platform/text.h"
-#include "sheets/sheet_parts.h"
 
 namespace tarvano {
 
 namespace {
 
 using namespace sheets;
+
+constexpr QStringView kQuoteSheetFile = u"/print.html";
 
 constexpr QStringView kHeadStart = u"<head><br>";
 constexpr QStringView kTitle = u"<center><font size=3 ><b>工程报价单</b><font></center><br>";
@@ -37,9 +38,9 @@ constexpr int kDescriptionBytesPerLine = 40;
 constexpr int kFirstPageLines = 32;
 constexpr int kLaterPageLines = 34;
 
-QString header(const AppState& s, const QString& grandTotalText) {
+QString header(const SheetCustomer& customer, const QString& grandTotalText) {
   return kPageStart % kHeadStart % kPicture % kTitle %
-         customerLines(s, grandTotalText, u"&nbsp &nbsp &nbsp &nbsp &nbsp &nbsp", u"(元)</font><br><br>") %
+         customerLines(customer, grandTotalText, u"&nbsp &nbsp &nbsp &nbsp &nbsp &nbsp", u"(元)</font><br><br>") %
          kHeadEnd % kBodyStart % kTableOpen % kHeaderRow;
 }
 
@@ -73,8 +74,10 @@ void appendPageBreak(QString& page) {
 
 }  // namespace
 
-void WriteQuoteSheet(TableBinding& binding, const QString& grandTotalText) {
-  QString page = header(state(), grandTotalText);
+QString QuoteSheetPath() { return files::runDirectory() + kQuoteSheetFile.toString(); }
+
+void WriteQuoteSheet(TableBinding& binding, const SheetCustomer& customer, const QString& grandTotalText) {
+  QString page = header(customer, grandTotalText);
   const int rows = binding.rowCount();
   const int columns = binding.columnCount();
 
@@ -108,7 +111,7 @@ void WriteQuoteSheet(TableBinding& binding, const QString& grandTotalText) {
 
   binding.goTo(rows);
   page += kFootnoteRow % kTableClose % kTableClose % kBodyEnd % kPageEnd;
-  writePage(QStringLiteral("/print.html"), page);
+  writePage(QuoteSheetPath(), page);
 }
 
 }  // namespace tarvano

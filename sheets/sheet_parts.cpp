@@ -1,6 +1,5 @@
 #include "sheets/sheet_parts.h"
 
-#include "app/state.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -15,15 +14,15 @@ QString addressFiller(const QString& address) {
   return missing > 0 ? QStringLiteral("&nbsp").repeated(missing) : QString();
 }
 
-QString customerLines(const AppState& s, const QString& grandTotalText, QStringView gap, QStringView totalEnd) {
-  return u"<font size=3>客户姓名:" % s.CurrentCustomerName % u"  &nbsp &nbsp 联系方法: " % s.CustomerPhone %
-         u" <br>" % u"工程地址:" % s.CustomerAddress % addressFiller(s.CustomerAddress) % gap % u"工程等级:" %
-         s.CustomerGrade % u"<br>" % u"开工日期: " % s.CustomerStartDate % u" &nbsp &nbsp 竣工日期:" %
-         s.CustomerEndDate % gap % u"合计金额: " % grandTotalText % totalEnd;
+QString customerLines(const SheetCustomer& c, const QString& grandTotalText, QStringView gap, QStringView totalEnd) {
+  return u"<font size=3>客户姓名:" % c.name % u"  &nbsp &nbsp 联系方法: " % c.phone % u" <br>" % u"工程地址:" %
+         c.address % addressFiller(c.address) % gap % u"工程等级:" % c.grade % u"<br>" % u"开工日期: " %
+         c.startDate % u" &nbsp &nbsp 竣工日期:" % c.endDate % gap % u"合计金额: " % grandTotalText % totalEnd;
 }
 
-void writePage(const QString& relativePath, const QString& page) {
-  files::writeFile(files::runDirectory() + relativePath, text::toGbk(page));
+void writePage(const QString& path, const QString& page) {
+  // The compute command goes on with the other page and shows no message either way.
+  static_cast<void>(files::writeFile(path, text::toGbk(page)));
 }
 
 }  // namespace tarvano::sheets

@@ -4,12 +4,28 @@
 //
 // Both pages are plain concatenations with no line breaks; customer and item texts go in
 // as they are (no escaping), so a "<" or "&" someone typed reaches the browser as markup.
+#include "customers/project_parts.h"
+
 #include <QString>
 #include <QStringView>
 
+#include <array>
+
 namespace tarvano {
-struct AppState;
-}
+
+// The customer as the pages print it: the header lines of both, and the part names the
+// detail sheet puts before each quantity (slots 1 to 17).
+struct SheetCustomer {
+  QString name;
+  QString phone;
+  QString address;
+  QString grade;
+  QString startDate;
+  QString endDate;
+  std::array<QString, kPrintedProjectParts> partNames;
+};
+
+}  // namespace tarvano
 
 namespace tarvano::sheets {
 
@@ -30,10 +46,10 @@ QString addressFiller(const QString& address);
 // dates and the grand total. The pages differ only in the run of "&nbsp" that sets the grade
 // and the total apart (`gap`) and in how the third line ends (`totalEnd`), which closes the
 // "<font size=3>" the first line opens.
-QString customerLines(const AppState& s, const QString& grandTotalText, QStringView gap, QStringView totalEnd);
+QString customerLines(const SheetCustomer& c, const QString& grandTotalText, QStringView gap, QStringView totalEnd);
 
-// Writes the page as GBK bytes to the run directory + `relativePath`, whole or not at all:
-// a page that cannot be written leaves the previous one in place, and nobody is told.
-void writePage(const QString& relativePath, const QString& page);
+// Writes the page as GBK bytes to `path`, whole or not at all: a page that cannot be written
+// leaves the previous one in place, and nobody is told.
+void writePage(const QString& path, const QString& page);
 
 }  // namespace tarvano::sheets

@@ -63,13 +63,12 @@ class AddItem : public ::testing::Test {
                                             QStringLiteral("大板铺贴"), QStringLiteral("泥工")}});
     state().PriceGrade = QStringLiteral("中高级");
     ws.openQuote(kCustomer, {{QStringLiteral("拆旧"), QStringLiteral("10"), {}, {}}});
-    WireAddItemButton(ws.window());
   }
 
   // The picker as 添加项目按钮 opens it.
   QWidget* openPicker() {
-    click(ws.window().addItemButton);
-    return loadedWindow(QStringLiteral("添加项目窗口"));
+    click(ws.controls().addItemButton);
+    return loadedWindow<AddItemWindow>();
   }
 
   QComboBox* categories(QWidget* p) { return control<QComboBox>(p, QStringLiteral("项目类别组合框")); }
@@ -149,21 +148,21 @@ TEST_F(AddItem, AddsTheFirstRowOfTheChosenNameAsEntryAndRow) {
     chooseCategory(p, c.category);
     clickName(p, c.index);
     const int rowsBefore = quote().rowCount();
-    const int selectedBefore = list_box::selectedIndex(ws.window().itemList);
+    const int selectedBefore = list_box::selectedIndex(ws.controls().itemList);
     add(p);
-    MainWindow& w = ws.window();
+    MainControls& w = ws.controls();
     ASSERT_EQ(quote().rowCount(), rowsBefore + 1) << c.category.toStdString() << c.index;
     const int row = rowsBefore + 1;
     EXPECT_EQ(w.itemList->count(), row);
     EXPECT_EQ(w.itemList->item(row - 1)->text(), c.expected.name);
     EXPECT_EQ(list_box::selectedIndex(w.itemList), selectedBefore) << "the new entry is not selected";
     TableBinding& q = quote();
-    EXPECT_EQ(q.cell(row, 1), c.expected.name);
-    EXPECT_EQ(q.cell(row, 2), c.expected.category);
-    EXPECT_EQ(q.cell(row, 3), c.expected.unit);
-    EXPECT_EQ(q.cell(row, 4), c.expected.price);
-    EXPECT_EQ(q.cell(row, 5), QString()) << "合计 waits for the next computation";
-    EXPECT_EQ(q.cell(row, 6), c.expected.arts);
+    EXPECT_EQ(q.cell(row, quote_column::kName), c.expected.name);
+    EXPECT_EQ(q.cell(row, quote_column::kCategory), c.expected.category);
+    EXPECT_EQ(q.cell(row, quote_column::kUnit), c.expected.unit);
+    EXPECT_EQ(q.cell(row, quote_column::kPrice), c.expected.price);
+    EXPECT_EQ(q.cell(row, quote_column::kSubtotal), QString()) << "合计 waits for the next computation";
+    EXPECT_EQ(q.cell(row, quote_column::kDescription), c.expected.arts);
     for (int col = 7; col <= 27; ++col) EXPECT_EQ(q.cell(row, col), QString()) << col;
     EXPECT_EQ(list_box::selectedIndex(names(p)), c.index) << "the picker keeps its choice";
     destroyWindow(static_cast<Form*>(p));
@@ -177,13 +176,13 @@ TEST_F(AddItem, AddingTwiceGivesTwoEntriesAndTwoRows) {
   clickName(p, 0);
   add(p);
   clickName(p, 0, /*twice=*/true);  // a double-click adds as well
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   ASSERT_EQ(w.itemList->count(), 3);
   EXPECT_EQ(w.itemList->item(1)->text(), QStringLiteral("刷乳胶漆"));
   EXPECT_EQ(w.itemList->item(2)->text(), QStringLiteral("刷乳胶漆"));
   ASSERT_EQ(quote().rowCount(), 3);
-  EXPECT_EQ(quote().cell(2, 4), QStringLiteral("25"));
-  EXPECT_EQ(quote().cell(3, 4), QStringLiteral("25"));
+  EXPECT_EQ(quote().cell(2, quote_column::kPrice), QStringLiteral("25"));
+  EXPECT_EQ(quote().cell(3, quote_column::kPrice), QStringLiteral("25"));
 }
 
 TEST_F(AddItem, TheGradeInUseWhenThePickerOpensGivesThePrices) {
@@ -193,7 +192,7 @@ TEST_F(AddItem, TheGradeInUseWhenThePickerOpensGivesThePrices) {
   chooseCategory(p, QStringLiteral("泥工"));
   clickName(p, 0);
   add(p);
-  EXPECT_EQ(quote().cell(2, 4), QStringLiteral("120"));
+  EXPECT_EQ(quote().cell(2, quote_column::kPrice), QStringLiteral("120"));
 }
 
 // An entry without its row would put every later entry out of step with its row.
@@ -215,14 +214,14 @@ TEST_F(AddItem, AddsNothingWithoutAChosenItemOrAnOpenQuote) {
        [this](QWidget* p) {
          chooseCategory(p, QStringLiteral("泥工"));
          clickName(p, 0);
-         click(ws.window().exitButton);  // 按钮7 退出
+         click(ws.controls().exitButton);  // 按钮7 退出
        }},
   };
   for (const auto& c : cases) {
     QWidget* p = openPicker();
     c.prepare(p);
     add(p);
-    EXPECT_EQ(ws.window().itemList->count(), 1) << c.what;
+    EXPECT_EQ(ws.controls().itemList->count(), 1) << c.what;
     EXPECT_EQ(quote().rowCount(), 1) << c.what;
     destroyWindow(static_cast<Form*>(p));
     settle();
@@ -241,7 +240,7 @@ TEST_F(AddItem, ClosingReopensTheQuoteOnItsLastRowAndSelectsTheLastEntry) {
       // Browsing 客户窗口 names another customer; the list still shows this quote's items.
       {"关闭 after another customer was chosen", 1, false, QStringLiteral("张三")},
   };
-  CreateQuoteTable(QStringLiteral("张三"));
+  ASSERT_TRUE(CreateQuoteTable(QStringLiteral("张三")));
   for (const auto& c : cases) {
     state().CurrentCustomerName = kCustomer;
     QWidget* p = openPicker();
@@ -254,7 +253,7 @@ TEST_F(AddItem, ClosingReopensTheQuoteOnItsLastRowAndSelectsTheLastEntry) {
     if (c.closeBox) p->close();
     else click(control<QPushButton>(p, QStringLiteral("关闭按钮")));
     settle();
-    MainWindow& w = ws.window();
+    MainControls& w = ws.controls();
     EXPECT_FALSE(isLoaded(QStringLiteral("添加项目窗口"))) << c.how;
     EXPECT_EQ(w.binding().file(), QuoteTablePath(kCustomer)) << c.how;
     EXPECT_EQ(w.binding().currentRow(), w.binding().rowCount()) << c.how;
@@ -268,13 +267,12 @@ TEST(AddItemEmptyQuote, ClosingWithNoItemsSelectsNothing) {
   Workspace ws;
   state().PriceGrade = QStringLiteral("中高级");
   ws.openQuote(kCustomer, {});
-  WireAddItemButton(ws.window());
-  click(ws.window().addItemButton);
-  QWidget* p = loadedWindow(QStringLiteral("添加项目窗口"));
+  click(ws.controls().addItemButton);
+  QWidget* p = loadedWindow<AddItemWindow>();
   ASSERT_NE(p, nullptr);
   click(control<QPushButton>(p, QStringLiteral("关闭按钮")));
   settle();
-  EXPECT_TRUE(ws.window().binding().isOpen());
-  EXPECT_EQ(ws.window().binding().rowCount(), 0);
-  EXPECT_EQ(list_box::selectedIndex(ws.window().itemList), -1);
+  EXPECT_TRUE(ws.controls().binding().isOpen());
+  EXPECT_EQ(ws.controls().binding().rowCount(), 0);
+  EXPECT_EQ(list_box::selectedIndex(ws.controls().itemList), -1);
 }

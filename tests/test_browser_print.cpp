@@ -10,7 +10,6 @@
 #include "platform/ui/message_box.h"
 #include "sheets/detail_sheet.h"
 #include "sheets/quote_sheet.h"
-#include "sheets/ui/compute_all.h"
 #include "sheets/ui/print_commands.h"
 #include "tests/support/pdf_tools.h"
 #include "tests/support/quote_roads.h"
@@ -63,16 +62,10 @@ class BrowserPrintTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    resetState();
-    AppState& s = state();
-    s.CurrentCustomerName = QStringLiteral("张三");
-    s.CustomerPhone = QStringLiteral("13800001111");
-    s.CustomerAddress = QStringLiteral("幸福路8号");
-    s.CustomerGrade = QStringLiteral("中高级");
-    s.CustomerStartDate = QStringLiteral("2024-03-01");
-    s.CustomerEndDate = QStringLiteral("2024-05-30");
-    ASSERT_TRUE(CreateQuoteTable(s.CurrentCustomerName));
-    binding_.setFile(QuoteTablePath(s.CurrentCustomerName));
+    customer_ = {QStringLiteral("张三"),       QStringLiteral("13800001111"), QStringLiteral("幸福路8号"),
+                 QStringLiteral("中高级"),     QStringLiteral("2024-03-01"),  QStringLiteral("2024-05-30"), {}};
+    ASSERT_TRUE(CreateQuoteTable(customer_.name));
+    binding_.setFile(QuoteTablePath(customer_.name));
     quoteView_.setAddress(run_.file(QStringLiteral("/print.html")));
     detailView_.setAddress(run_.file(QStringLiteral("/print1.html")));
     setMessageBoxResponder([this](const QString& text, int flags, const QString& title) {
@@ -90,15 +83,15 @@ class BrowserPrintTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) {
       binding_.insertRows(binding_.rowCount() + 1, 1);
       const int row = binding_.rowCount();
-      binding_.setCell(row, 1, u"项目" + QString::number(row));
-      binding_.setCell(row, 6, QStringLiteral("说明"));
-      binding_.setCell(row, 7, QStringLiteral("1"));
+      binding_.setCell(row, quote_column::kName, u"项目" + QString::number(row));
+      binding_.setCell(row, quote_column::kDescription, QStringLiteral("说明"));
+      binding_.setCell(row, quote_column::kFirstPart, QStringLiteral("1"));
     }
   }
 
   void writeSheets(const QString& total) {
-    WriteQuoteSheet(binding_, total);
-    WriteDetailSheet(binding_, total);
+    WriteQuoteSheet(binding_, customer_, total);
+    WriteDetailSheet(binding_, customer_, total);
   }
 
   // Answers a preview dialog by painting its pages, as showing it would; returns their count.
@@ -114,6 +107,7 @@ class BrowserPrintTest : public ::testing::Test {
 
   test::RunDir run_;
   TableBinding binding_;
+  SheetCustomer customer_;
   QWidget window_;
   BrowserView quoteView_{&window_};
   BrowserView detailView_{&window_};
@@ -220,12 +214,12 @@ TEST_F(BrowserPrintTest, PrintGoesToThePrinterChosenInTheDialog) {
   EXPECT_GE(pdfPages(pdf), 3);
 
   BrowserView empty(&window_);
-  files::removeFile(pdf);
+  static_cast<void>(files::removeFile(pdf));  // there may be none; what counts is whether one appears
   PrintDetailSheet(empty);
   EXPECT_TRUE(files::exists(pdf));
 
   // A cancelled dialog prints nothing.
-  files::removeFile(pdf);
+  static_cast<void>(files::removeFile(pdf));  // there may be none; what counts is whether one appears
   setPrintDialogResponder([](QDialog&) { return int(QDialog::Rejected); });
   PrintQuoteSheet(quoteView_);
   EXPECT_FALSE(files::exists(pdf));
@@ -263,7 +257,8 @@ TEST_F(BrowserPrintTest, PrintingFromThePreviewUsesThePrinter) {
 // A person's answer to the print dialog on a machine without a printer: the dialog offers a
 // PDF file, and the person picks it, types the file's name and presses 打印.
 void printToFileInTheDialog(const QString& pdf, bool* offeredPdfOnly) {
-  test::onNextModalOf<QPrintDialog>([pdf, offeredPdfOnly](QPrintDialog* dialog) {
+  // The caller sees whether it answered through the pages the print leaves.
+  static_cast<void>(test::onNextModalOf<QPrintDialog>([pdf, offeredPdfOnly](QPrintDialog* dialog) {
     auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
     *offeredPdfOnly = printers && printers->count() == 1;
     if (printers) printers->setCurrentIndex(printers->count() - 1);
@@ -273,7 +268,7 @@ void printToFileInTheDialog(const QString& pdf, bool* offeredPdfOnly) {
       test::typeInto(file, pdf);
     }
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-  });
+  }));
 }
 
 // Without a printer queue, as on most Linux desktops until one is set up.
@@ -300,7 +295,7 @@ class WithoutAPrinter : public ::testing::Test {
 // customer and the total.
 TEST_F(WithoutAPrinter, TheSampleCustomersQuoteSheetPreviewsAndPrintsToAFile) {
   test::Workspace ws;
-  MainWindow& w = ws.window();
+  test::MainControls& w = ws.controls();
   test::openStoredCustomer(w, 0);
   ASSERT_EQ(state().CurrentCustomerName, QStringLiteral("示例客户"));
   const QString total = w.grandTotalBox->text();
@@ -342,14 +337,15 @@ TEST_F(WithoutAPrinter, PageSetupOpensAndItsChoiceReachesTheNextPrint) {
   view.setAddress(page);
 
   bool opened = false;
-  test::onNextModalOf<QPageSetupDialog>([&](QPageSetupDialog* dialog) {
+  // `opened` tells whether it answered.
+  static_cast<void>(test::onNextModalOf<QPageSetupDialog>([&](QPageSetupDialog* dialog) {
     opened = true;
     auto* paper = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
     for (int i = 0; paper && i < paper->count(); ++i)
       if (paper->itemData(i).value<QPageSize>().id() == QPageSize::A5) paper->setCurrentIndex(i);
     if (auto* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("landscape"))) landscape->click();
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-  });
+  }));
   PageSetup(view);
   ASSERT_TRUE(opened);
 
@@ -455,7 +451,7 @@ const QString kPainting = QStringLiteral("正在排版页面…");
 struct WaitCase {
   const char* name;
   QString busyText;  // the wait during which 主窗口 goes; empty: while the dialog is up
-  std::function<void(MainWindow&, const QString& pdf)> command;
+  std::function<void(test::MainControls&, const QString& pdf)> command;
 };
 
 std::vector<WaitCase> waitCases() {
@@ -477,38 +473,38 @@ std::vector<WaitCase> waitCases() {
   };
   return {
       {"preview, page loading", kLoading,
-       [](MainWindow& w, const QString&) { PreviewQuoteSheet(QStringLiteral("0"), *w.quoteSheetView); }},
+       [](test::MainControls& w, const QString&) { PreviewQuoteSheet(QStringLiteral("0"), *w.quoteSheetView); }},
       {"preview, pages painting", kPainting,
-       [previewPainting](MainWindow& w, const QString&) {
+       [previewPainting](test::MainControls& w, const QString&) {
          previewPainting();
          PreviewDetailSheet(QStringLiteral("0"), *w.detailSheetView);
        }},
       {"print, page loading", kLoading,
-       [printTo](MainWindow& w, const QString& pdf) {
+       [printTo](test::MainControls& w, const QString& pdf) {
          printTo(pdf);
          PrintQuoteSheet(*w.quoteSheetView);
        }},
       {"print, pages painting", kPainting,
-       [printTo](MainWindow& w, const QString& pdf) {
+       [printTo](test::MainControls& w, const QString& pdf) {
          printTo(pdf);
          PrintDetailSheet(*w.detailSheetView);
        }},
-      {"page setup, dialog up", QString(), [](MainWindow& w, const QString&) { PageSetup(*w.quoteSheetView); }},
+      {"page setup, dialog up", QString(), [](test::MainControls& w, const QString&) { PageSetup(*w.quoteSheetView); }},
   };
 }
 
 // Runs `action` while the case's command waits: in its 请稍候 window, or in its dialog.
 void duringTheWait(const WaitCase& c, std::function<void()> action) {
   if (c.busyText.isEmpty())
-    test::onNextModal([action](QWidget*) { action(); });
+    static_cast<void>(test::onNextModal([action](QWidget*) { action(); }));  // the case checks that it acted
   else
     whenBusy(c.busyText, action);
 }
 
 // A person's click on 全部计算, through the window system as a real one comes.
-void clickComputeAll(MainWindow& w) {
-  QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                    w.computeAllButton->mapTo(&w, w.computeAllButton->rect().center()));
+void clickComputeAll(test::MainControls& w) {
+  QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    w.computeAllButton->mapTo(&w.window, w.computeAllButton->rect().center()));
 }
 
 // While a command waits, the person's clicks reach no window of the program; 主窗口 closed by
@@ -518,9 +514,9 @@ TEST(WaitingForTheEngine, ClosingTheMainWindowDuringACommandEndsItCleanly) {
   for (const WaitCase& c : waitCases()) {
     SCOPED_TRACE(c.name);
     test::Workspace ws;
-    MainWindow& w = ws.window();
+    test::MainControls& w = ws.controls();
     ws.openQuote(QStringLiteral("张三"), {{QStringLiteral("吊顶"), QStringLiteral("120"), {QStringLiteral("2")}, QStringLiteral("240")}});
-    ComputeAllAndWriteSheets();
+    ws.window().ComputeAllAndWriteSheets();
     w.grandTotalBox->setText(QStringLiteral("not computed"));
     clickComputeAll(w);
     ASSERT_EQ(w.grandTotalBox->text(), QStringLiteral("240")) << "the click reaches the button while nothing waits";
@@ -528,11 +524,11 @@ TEST(WaitingForTheEngine, ClosingTheMainWindowDuringACommandEndsItCleanly) {
 
     bool acted = false;
     QString totalDuringTheWait;
-    const QPointer<MainWindow> main(&w);
+    const QPointer<MainWindow> main(&w.window);
     duringTheWait(c, [&] {
       acted = true;
-      clickComputeAll(*main);
-      totalDuringTheWait = main->grandTotalBox->text();
+      clickComputeAll(w);
+      totalDuringTheWait = w.grandTotalBox->text();
       main->close();  // as the tray's 退出程序 would
     });
     c.command(w, ws.runDir().file(QStringLiteral("/printed.pdf")));
@@ -542,7 +538,7 @@ TEST(WaitingForTheEngine, ClosingTheMainWindowDuringACommandEndsItCleanly) {
     EXPECT_TRUE(acted);
     EXPECT_EQ(totalDuringTheWait, QStringLiteral("not computed")) << "全部计算 ran inside the command";
     EXPECT_TRUE(main.isNull());
-    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_EQ(loadedWindow<MainWindow>(), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a wait or a dialog was left up";
   }
 }
@@ -565,13 +561,13 @@ TEST(WaitingForTheEngine, TheProgramEndsWithCodeZeroWhenClosedDuringACommand) {
           {
             test::RunDir run;
             const QString page = run.file(QStringLiteral("/page.html"));
-            files::writeFile(page, QByteArrayLiteral("<html><body><p>1234</p></body></html>"));
+            if (!files::writeFile(page, QByteArrayLiteral("<html><body><p>1234</p></body></html>"))) std::exit(2);
             QTimer::singleShot(0, qApp, [&c, &run, page] {
-              MainWindow* w = mainWindow();
-              w->quoteSheetView->setAddress(page);
-              w->detailSheetView->setAddress(page);
-              duringTheWait(c, [] { mainWindow()->close(); });
-              c.command(*w, run.file(QStringLiteral("/printed.pdf")));
+              test::MainControls w(*loadedWindow<MainWindow>());
+              w.quoteSheetView->setAddress(page);
+              w.detailSheetView->setAddress(page);
+              duringTheWait(c, [] { loadedWindow<MainWindow>()->close(); });
+              c.command(w, run.file(QStringLiteral("/printed.pdf")));
             });
             code = RunProgram();
           }

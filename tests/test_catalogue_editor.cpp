@@ -69,9 +69,9 @@ QStringList cells(const PriceRow& r) { return {r.name, r.unit, r.price, r.arts, 
 // file is read afresh, apart from the copy the windows share.
 std::vector<QStringList> rowsOnDisk(const QString& grade) {
   tables::syncAll();
-  tables::forgetFile(SystemTablePath(grade));
+  tables::forgetFile(files::systemTablePath(grade));
   TableBinding b;
-  b.setFile(SystemTablePath(grade));
+  b.setFile(files::systemTablePath(grade));
   std::vector<QStringList> rows;
   for (int r = 1; r <= b.rowCount(); ++r) {
     QStringList row;
@@ -536,8 +536,8 @@ class SharedPriceList : public CatalogueEditor {
 TEST_F(SharedPriceList, APriceChangedInTheGridIsThePriceThePickerAdds) {
   state().PriceGrade = kMiddleHigh;
   ws->openQuote(QStringLiteral("李四"), {});
-  click(ws->window().addItemButton);  // the picker holds the price list before the edit
-  Form* picker = loadedWindow(QStringLiteral("添加项目窗口"));
+  click(ws->controls().addItemButton);  // the picker holds the price list before the edit
+  Form* picker = loadedWindow<AddItemWindow>();
   ASSERT_NE(picker, nullptr);
   openManager();
   chooseGrade(kMiddleHigh);
@@ -558,7 +558,7 @@ TEST_F(SharedPriceList, WhatAnotherBindingStoredShowsWhenTheManagerIsActivated) 
   openManager();
   chooseGrade(kMiddleHigh);
   TableBinding other;  // as 修改项目窗口 or a re-pricing holds the file
-  other.setFile(SystemTablePath(kMiddleHigh));
+  other.setFile(files::systemTablePath(kMiddleHigh));
   other.setCell(3, 3, QStringLiteral("101"));
   QSignalSpy repainted(grid()->model(), &QAbstractItemModel::dataChanged);
   QEvent activate(QEvent::WindowActivate);

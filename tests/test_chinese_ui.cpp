@@ -46,7 +46,7 @@ TEST_F(ChineseUiTest, MessageBoxButtonsAreChinese) {
   };
   for (const Case& c : cases) {
     QStringList shown;
-    onNextModal([&shown](QWidget* modal) {
+    const NextModal responder = onNextModal([&shown](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       if (!box) {
         modal->close();
@@ -56,6 +56,7 @@ TEST_F(ChineseUiTest, MessageBoxButtonsAreChinese) {
       box->buttons().constLast()->click();
     });
     messageBox(QStringLiteral("是否要删除用户？"), c.flags, QStringLiteral("提示"));
+    EXPECT_TRUE(responder.acted()) << c.flags;
     shown.sort();
     QStringList expected = c.buttons;
     expected.sort();
@@ -66,7 +67,7 @@ TEST_F(ChineseUiTest, MessageBoxButtonsAreChinese) {
 TEST_F(ChineseUiTest, DatePickersShowChineseCalendars) {
   CustomerDialog dialog;
   SaveAsWindow saveAs;
-  for (QDateEdit* picker : {dialog.startDatePicker, dialog.endDatePicker, saveAs.startDatePicker, saveAs.endDatePicker}) {
+  for (QDateEdit* picker : {dialog.boxes.startPicker, dialog.boxes.endPicker, saveAs.boxes.startPicker, saveAs.boxes.endPicker}) {
     SCOPED_TRACE(picker->objectName().toStdString());
     picker->setDate(QDate(2025, 12, 1));
     QCalendarWidget* calendar = picker->calendarWidget();
@@ -92,10 +93,10 @@ TEST(DateBoxes, BothCustomerWindowsUseTheOneDateForm) {
   struct Case {
     QDateEdit* picker;
     QLineEdit* box;
-  } cases[] = {{dialog.startDatePicker, dialog.startDateBox},
-               {dialog.endDatePicker, dialog.endDateBox},
-               {saveAs.startDatePicker, saveAs.startDateBox},
-               {saveAs.endDatePicker, saveAs.endDateBox}};
+  } cases[] = {{dialog.boxes.startPicker, dialog.boxes.startDate},
+               {dialog.boxes.endPicker, dialog.boxes.endDate},
+               {saveAs.boxes.startPicker, saveAs.boxes.startDate},
+               {saveAs.boxes.endPicker, saveAs.boxes.endDate}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picker->objectName().toStdString() + " of " + c.picker->window()->windowTitle().toStdString());
     c.picker->setDate(day);

@@ -182,7 +182,8 @@ TEST_F(CipherFileTest, KillDuringRewriteLeavesOldOrNewContent) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 1;; ++i) CipherFile::writeAll(path(), kPhrase, i % 2 ? b : a);
+      // The writer is killed mid-write; what counts is what the parent then reads.
+      for (int i = 1;; ++i) static_cast<void>(CipherFile::writeAll(path(), kPhrase, i % 2 ? b : a));
     }
     ::usleep(useconds_t(pause(random)));
     ::kill(child, SIGKILL);

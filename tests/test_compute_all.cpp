@@ -2,6 +2,7 @@
 #include "app/state.h"
 #include "app/ui/main_window.h"
 #include "customers/quote_templates.h"
+#include "customers/ui/customer_dialog.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/ui/browser_view.h"
@@ -39,17 +40,17 @@ QString sheet(const Workspace& ws, const char* name) {
 TEST(ComputeAll, FirstEntryEditsReachRowOneBeforeTheTotal) {
   Workspace ws;
   ws.openQuote(QStringLiteral("张三"), items(), 20);
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   w.itemList->setCurrentRow(0);
   w.partBox(13)->setText(QStringLiteral("4"));
   w.partBox(20)->setText(QStringLiteral("7"));
   click(w.computeAllButton);
-  EXPECT_EQ(w.binding().cell(1, 19), QStringLiteral("4"));
-  EXPECT_EQ(w.binding().cell(1, 26), QStringLiteral("7"));
+  EXPECT_EQ(w.binding().cell(1, quote_column::part(13)), QStringLiteral("4"));
+  EXPECT_EQ(w.binding().cell(1, quote_column::part(20)), QStringLiteral("7"));
   // The quantities were put in the boxes without leaving one, so the total still takes the
   // old subtotal; the recomputed one reaches the row when the table is reopened.
   EXPECT_EQ(w.grandTotalBox->text(), QStringLiteral("530"));
-  EXPECT_EQ(w.binding().cell(1, 5), QStringLiteral("390")) << "30 × (2 + 4 + 7)";
+  EXPECT_EQ(w.binding().cell(1, quote_column::kSubtotal), QStringLiteral("390")) << "30 × (2 + 4 + 7)";
   EXPECT_EQ(list_box::selectedIndex(w.itemList), 0);
   EXPECT_EQ(w.binding().currentRow(), 1);
   EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("13"));
@@ -59,12 +60,12 @@ TEST(ComputeAll, FirstEntryEditsReachRowOneBeforeTheTotal) {
 TEST(ComputeAll, EnterInAPartBoxCountsTheEdit) {
   Workspace ws;
   ws.openQuote(QStringLiteral("张三"), items());
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   w.itemList->setCurrentRow(1);
   typeInto(w.partBox(3), QStringLiteral("2"));
   pressEnter(w.partBox(3));
-  EXPECT_EQ(w.binding().cell(2, 9), QStringLiteral("2"));
-  EXPECT_EQ(w.binding().cell(2, 5), QStringLiteral("400"));
+  EXPECT_EQ(w.binding().cell(2, quote_column::part(3)), QStringLiteral("2"));
+  EXPECT_EQ(w.binding().cell(2, quote_column::kSubtotal), QStringLiteral("400"));
   EXPECT_EQ(w.grandTotalBox->text(), QStringLiteral("580"));
   EXPECT_EQ(list_box::selectedIndex(w.itemList), 1);
   EXPECT_EQ(w.nameBox->text(), QStringLiteral("墙面乳胶漆"));
@@ -84,12 +85,12 @@ TEST(ComputeAll, OnlyTheFirstEntryIsWrittenDirectly) {
   for (const auto& c : cases) {
     Workspace ws;
     ws.openQuote(QStringLiteral("张三"), items());
-    MainWindow& w = ws.window();
+    MainControls& w = ws.controls();
     if (c.selected >= 0) w.itemList->setCurrentRow(c.selected);
     // A value the program put in a box of row 1 without a selection there is not stored by step 1.
-    w.binding().setCell(1, 7, QStringLiteral("2"));
+    w.binding().setCell(1, quote_column::part(1), QStringLiteral("2"));
     pressEnter(w.computeAllButton);
-    EXPECT_EQ(w.binding().cell(1, 5), QStringLiteral("60")) << c.what;
+    EXPECT_EQ(w.binding().cell(1, quote_column::kSubtotal), QStringLiteral("60")) << c.what;
     EXPECT_EQ(list_box::selectedIndex(w.itemList), c.selected) << c.what;
     EXPECT_EQ(w.binding().currentRow(), c.rowAfter) << c.what;
     EXPECT_EQ(w.nameBox->text(), c.nameShown) << c.what;
@@ -102,7 +103,7 @@ TEST(ComputeAll, OnlyTheFirstEntryIsWrittenDirectly) {
 TEST(ComputeAll, OnlyAnEnterPressedAndReleasedOnTheControlComputes) {
   Workspace ws;
   ws.openQuote(QStringLiteral("张三"), items());
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   for (QWidget* control : std::initializer_list<QWidget*>{w.computeAllButton, w.itemList, w.partBox(1)}) {
     SCOPED_TRACE(control->objectName().toStdString());
     w.grandTotalBox->clear();
@@ -123,7 +124,7 @@ TEST(ComputeAll, ReopensTheQuoteTheItemListShows) {
   ws.openQuote(QStringLiteral("李四"), {{QStringLiteral("别人的项目"), QStringLiteral("1"), {}, QStringLiteral("1")}});
   ws.openQuote(QStringLiteral("张三"), items());
   state().CurrentCustomerName = QStringLiteral("李四");
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   click(w.computeAllButton);
   EXPECT_EQ(w.binding().file(), QuoteTablePath(QStringLiteral("张三")));
   EXPECT_EQ(w.grandTotalBox->text(), QStringLiteral("530"));
@@ -134,7 +135,7 @@ TEST(ComputeAll, ReopensTheQuoteTheItemListShows) {
 TEST(ComputeAll, TheTotalRunsOverTheListedEntriesOnly) {
   Workspace ws;
   ws.openQuote(QStringLiteral("张三"), items());
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   delete w.itemList->takeItem(2);  // three rows, two entries
   click(w.computeAllButton);
   EXPECT_EQ(w.grandTotalBox->text(), QStringLiteral("410"));
@@ -145,8 +146,8 @@ TEST(ComputeAll, TheTotalRunsOverTheListedEntriesOnly) {
 TEST(ComputeAll, EmptyQuoteTotalsZero) {
   Workspace ws;
   ws.openQuote(QStringLiteral("张三"), {});
-  click(ws.window().computeAllButton);
-  EXPECT_EQ(ws.window().grandTotalBox->text(), QStringLiteral("0"));
+  click(ws.controls().computeAllButton);
+  EXPECT_EQ(ws.controls().grandTotalBox->text(), QStringLiteral("0"));
   EXPECT_TRUE(files::exists(ws.runDir().file(QStringLiteral("/print.html"))));
   EXPECT_TRUE(files::exists(ws.runDir().file(QStringLiteral("/print1.html"))));
 }
@@ -158,29 +159,29 @@ TEST(ComputeAll, TheTotalKeepsEveryUnit) {
                                         {QStringLiteral("乙"), QStringLiteral("1"), {QStringLiteral("1")}, QStringLiteral("1")},
                                         {QStringLiteral("丙"), QStringLiteral("0.1"), {QStringLiteral("1")}, QStringLiteral("0.1")},
                                         {QStringLiteral("丁"), QStringLiteral("0.2"), {QStringLiteral("1")}, QStringLiteral("0.2")}});
-  click(ws.window().computeAllButton);
-  EXPECT_EQ(ws.window().grandTotalBox->text(), QStringLiteral("16777217.3"));
+  click(ws.controls().computeAllButton);
+  EXPECT_EQ(ws.controls().grandTotalBox->text(), QStringLiteral("16777217.3"));
   EXPECT_TRUE(sheet(ws, "/print.html").contains(QStringLiteral("16777217.3")));
 }
 
 TEST(ComputeAll, TheBrowserControlsPointAtThePages) {
   Workspace ws;
   ws.openQuote(QStringLiteral("张三"), items());
-  click(ws.window().computeAllButton);
-  EXPECT_EQ(ws.window().quoteSheetView->address(), ws.runDir().file(QStringLiteral("/print.html")));
-  EXPECT_EQ(ws.window().detailSheetView->address(), ws.runDir().file(QStringLiteral("/print1.html")));
+  click(ws.controls().computeAllButton);
+  EXPECT_EQ(ws.controls().quoteSheetView->address(), ws.runDir().file(QStringLiteral("/print.html")));
+  EXPECT_EQ(ws.controls().detailSheetView->address(), ws.runDir().file(QStringLiteral("/print1.html")));
 }
 
 // With no customer named there is no quote: nothing is opened, so no missing file is
 // reported, whether compute-all runs by itself or inside 退出 and 取消.
 TEST(ComputeAll, WithNoCustomerNamedNothingIsLookedFor) {
   Workspace ws;
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   ::testing::internal::CaptureStderr();
   click(w.computeAllButton);
   click(w.exitButton);
   w.newCustomerAction->trigger();
-  Form* dialog = loadedWindow(QStringLiteral("客户信息窗口"));
+  Form* dialog = loadedWindow<CustomerDialog>();
   ASSERT_NE(dialog, nullptr);
   click(control<QPushButton>(dialog, QStringLiteral("按钮3")));
   settle();

@@ -1,7 +1,6 @@
 // 文件>新建 and 文件>打开 from 主窗口's menu: what they clear, close and open, with and without
 // a quote open.
 #include "app/state.h"
-#include "app/ui/customer_commands.h"
 #include "app/ui/main_window.h"
 #include "catalogue/ui/add_item_window.h"
 #include "customers/customer_master.h"
@@ -34,7 +33,7 @@ namespace {
 
 const QString kSample = QStringLiteral("示例客户");
 
-QAction* menuItem(MainWindow& w, const QString& caption) {
+QAction* menuItem(MainControls& w, const QString& caption) {
   for (QAction* a : w.fileMenu->actions())
     if (a->text() == caption) return a;
   return nullptr;
@@ -48,13 +47,12 @@ QString quoteCell(const QString& customer, int row, int column) {
 
 class CustomerCommandsTest : public ::testing::Test {
  protected:
-  CustomerCommandsTest() { WireCustomerCommands(ws.window()); }
   ~CustomerCommandsTest() override {
-    for (const char* name : {"客户信息窗口", "客户窗口"})
-      if (Form* f = loadedWindow(QString::fromUtf8(name))) destroyWindow(f);
+    destroyLoadedWindow<CustomerDialog>();
+    destroyLoadedWindow<CustomerListWindow>();
     settle();
   }
-  MainWindow& w() { return ws.window(); }
+  MainControls& w() { return ws.controls(); }
   Workspace ws;
 };
 
@@ -86,8 +84,7 @@ TEST(CustomerCommands, BothCommandsClearTheWorkAreaAndOpenTheirWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.window << " after " << int(c.before));
     Workspace fresh;
-    MainWindow& mw = fresh.window();
-    WireCustomerCommands(mw);
+    MainControls& mw = fresh.controls();
     const QString print = files::runDirectory() + QStringLiteral("/print.html");
     if (c.before != kJustStarted) {
       fresh.openQuote(kSample, {{QStringLiteral("墙面乳胶漆"), QStringLiteral("25"), {QStringLiteral("2")}, QStringLiteral("50")},
@@ -98,13 +95,13 @@ TEST(CustomerCommands, BothCommandsClearTheWorkAreaAndOpenTheirWindow) {
       if (c.before == kQuoteClosedByExit) click(mw.exitButton);
     }
     mw.gradeBoxes[1]->setChecked(true);
-    files::removeFile(print);
+    static_cast<void>(files::removeFile(print));  // there is none yet right after start
 
     (c.command == kNew ? mw.newCustomerAction : mw.openCustomerAction)->trigger();
 
     Form* opened = loadedWindow(QString::fromUtf8(c.window));
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->parentWidget(), &mw);
+    EXPECT_EQ(opened->parentWidget(), &mw.window);
     EXPECT_EQ(state().CustomerDialogMode, c.mode);
     for (QRadioButton* r : mw.gradeBoxes) EXPECT_FALSE(r->isChecked()) << r->objectName().toStdString();
     EXPECT_FALSE(mw.binding().isOpen());
@@ -116,7 +113,7 @@ TEST(CustomerCommands, BothCommandsClearTheWorkAreaAndOpenTheirWindow) {
     EXPECT_EQ(coverInFront(mw), c.coverInFront);
     EXPECT_EQ(files::exists(print), c.sheetsWritten);
     if (c.before != kJustStarted) {
-      EXPECT_EQ(quoteCell(kSample, 1, 7), QStringLiteral("7")) << "the typed quantity is stored";
+      EXPECT_EQ(quoteCell(kSample, 1, quote_column::part(1)), QStringLiteral("7")) << "the typed quantity is stored";
       EXPECT_EQ(mw.itemList->count(), 2) << "the list stays until a customer is opened";
       EXPECT_EQ(mw.partLabel(1)->text(), QStringLiteral("部位1"));
     }
@@ -128,32 +125,32 @@ TEST_F(CustomerCommandsTest, CancelAfterNewCoversTheWorkAreaAgain) {
   ws.openQuote(kSample, {{QStringLiteral("墙面乳胶漆"), QStringLiteral("25"), {}, QStringLiteral("0")}});
   w().newCustomerAction->trigger();
   ASSERT_FALSE(coverInFront(w()));
-  auto* d = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+  auto* d = loadedWindow<CustomerDialog>();
   click(d->cancelButton);
   settle();
   EXPECT_TRUE(coverInFront(w()));
-  EXPECT_EQ(loadedWindow(QStringLiteral("客户信息窗口")), nullptr);
+  EXPECT_EQ(loadedWindow<CustomerDialog>(), nullptr);
 }
 
 TEST_F(CustomerCommandsTest, OpenClosesADialogLeftOpenSoItsPartsReachNoOtherCustomer) {
   // A new customer's dialog is left open while a stored customer is opened.
   w().newCustomerAction->trigger();
-  auto* first = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+  auto* first = loadedWindow<CustomerDialog>();
   first->partNameBox->setText(QStringLiteral("阳台"));
   click(first->addPartButton);
   const QStringList sampleRow = masterRow(1);
 
   w().openCustomerAction->trigger();
-  Form* list = loadedWindow(QStringLiteral("客户窗口"));
+  Form* list = loadedWindow<CustomerListWindow>();
   ASSERT_NE(list, nullptr);
   control<QLineEdit>(list, QStringLiteral("客户姓名编辑框"))->setText(kSample);
   click(control<QPushButton>(list, QStringLiteral("按钮1")));
   click(control<QPushButton>(list, QStringLiteral("确定按钮")));
   settle();
 
-  auto* second = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+  auto* second = loadedWindow<CustomerDialog>();
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->nameBox->text(), kSample) << "the dialog shows the customer chosen";
+  EXPECT_EQ(second->boxes.name->text(), kSample) << "the dialog shows the customer chosen";
   click(second->okButton);
   settle();
   EXPECT_EQ(masterRow(1), sampleRow) << "the sample keeps its parts";
@@ -164,48 +161,45 @@ TEST_F(CustomerCommandsTest, OpenClosesADialogLeftOpenSoItsPartsReachNoOtherCust
 // A row chosen later in a 客户窗口 left open would make that customer the current one under
 // the new customer's dialog and quote; 文件>新建 closes the list.
 TEST_F(CustomerCommandsTest, NewClosesACustomerListLeftOpen) {
-  WireAddItemButton(w());
   w().openCustomerAction->trigger();
   ASSERT_TRUE(isLoaded(QStringLiteral("客户窗口")));
   w().newCustomerAction->trigger();
   EXPECT_FALSE(isLoaded(QStringLiteral("客户窗口")));
-  auto* d = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+  auto* d = loadedWindow<CustomerDialog>();
   ASSERT_NE(d, nullptr);
-  d->nameBox->setText(QStringLiteral("新人"));
+  d->boxes.name->setText(QStringLiteral("新人"));
   click(d->okButton);
   settle();
   EXPECT_EQ(state().CurrentCustomerName, QStringLiteral("新人"));
-  EXPECT_EQ(masterRow(state().CustomerRow).value(0), QStringLiteral("新人"));
+  EXPECT_EQ(masterCell(state().CustomerRow, master_column::kName), QStringLiteral("新人"));
   click(w().addItemButton);
-  destroyWindow(loadedWindow(QStringLiteral("添加项目窗口")));
+  destroyWindow(loadedWindow<AddItemWindow>());
   settle();
   EXPECT_EQ(w().binding().file(), QuoteTablePath(QStringLiteral("新人")));
 }
 
 TEST_F(CustomerCommandsTest, NewAgainGivesAFreshDialog) {
   w().newCustomerAction->trigger();
-  auto* first = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
-  first->addressBox->setText(QStringLiteral("半填"));
+  auto* first = loadedWindow<CustomerDialog>();
+  first->boxes.address->setText(QStringLiteral("半填"));
   w().newCustomerAction->trigger();
-  auto* second = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+  auto* second = loadedWindow<CustomerDialog>();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
-  EXPECT_EQ(second->addressBox->text(), QString());
-  EXPECT_EQ(second->nameBox->text(), QStringLiteral("新客户"));
+  EXPECT_EQ(second->boxes.address->text(), QString());
+  EXPECT_EQ(second->boxes.name->text(), QStringLiteral("新客户"));
 }
 
 TEST_F(CustomerCommandsTest, EndToEndOpenTheSampleAddTwoItemsTypeQuantitiesAndCompute) {
-  MainWindow& mw = w();
-  WireAddItemButton(mw);
-
+  MainControls& mw = w();
   // 文件>打开, find the sample in 客户窗口 and open it; 确定 in 客户信息窗口.
   mw.openCustomerAction->trigger();
-  Form* list = loadedWindow(QStringLiteral("客户窗口"));
+  Form* list = loadedWindow<CustomerListWindow>();
   ASSERT_NE(list, nullptr);
   typeInto(control<QLineEdit>(list, QStringLiteral("客户姓名编辑框")), kSample);
   click(control<QPushButton>(list, QStringLiteral("按钮1")));
   click(control<QPushButton>(list, QStringLiteral("确定按钮")));
-  auto* dialog = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+  auto* dialog = loadedWindow<CustomerDialog>();
   ASSERT_NE(dialog, nullptr);
   click(dialog->okButton);
   settle();
@@ -214,7 +208,7 @@ TEST_F(CustomerCommandsTest, EndToEndOpenTheSampleAddTwoItemsTypeQuantitiesAndCo
 
   // Two items of the first category through 添加项目窗口.
   click(mw.addItemButton);
-  Form* picker = loadedWindow(QStringLiteral("添加项目窗口"));
+  Form* picker = loadedWindow<AddItemWindow>();
   ASSERT_NE(picker, nullptr);
   auto* categories = control<QComboBox>(picker, QStringLiteral("项目类别组合框"));
   categories->setCurrentIndex(0);
@@ -242,11 +236,11 @@ TEST_F(CustomerCommandsTest, EndToEndOpenTheSampleAddTwoItemsTypeQuantitiesAndCo
   quote.setFile(QuoteTablePath(kSample));
   ASSERT_EQ(quote.rowCount(), itemsBefore + 2);
   const int last = quote.rowCount();
-  EXPECT_EQ(quote.cell(last, 7), QStringLiteral("3"));
-  EXPECT_EQ(quote.cell(last, 8), QStringLiteral("2.5"));
-  EXPECT_DOUBLE_EQ(quote.cell(last, 5).toDouble(), price * 5.5);
+  EXPECT_EQ(quote.cell(last, quote_column::part(1)), QStringLiteral("3"));
+  EXPECT_EQ(quote.cell(last, quote_column::part(2)), QStringLiteral("2.5"));
+  EXPECT_DOUBLE_EQ(quote.cell(last, quote_column::kSubtotal).toDouble(), price * 5.5);
   double sum = 0;
-  for (int r = 1; r <= last; ++r) sum += quote.cell(r, 5).toDouble();
+  for (int r = 1; r <= last; ++r) sum += quote.cell(r, quote_column::kSubtotal).toDouble();
   EXPECT_GT(sum, 0);
   EXPECT_NEAR(mw.grandTotalBox->text().toDouble(), sum, 0.005);
 }
@@ -265,28 +259,29 @@ TEST(CustomerCommands, ATypedQuantityIsPricedWhenTheTableClosesForAnotherReason)
     SCOPED_TRACE(how == kCloseMainWindow ? "closing 主窗口" : how == kNew ? "文件>新建" : "文件>打开");
     Workspace ws;
     ws.openQuote(customer, rows);
-    MainWindow& w = ws.window();
+    MainControls& w = ws.controls();
     w.itemList->setCurrentRow(1);
     typeInto(w.partBox(2), QStringLiteral("0"));  // "4" becomes "40"
     ASSERT_EQ(focus::current(), w.partBox(2)) << "the box keeps the focus";
     switch (how) {
-      case kCloseMainWindow: w.close(); break;
+      case kCloseMainWindow: w.window.close(); break;
       case kNew: w.newCustomerAction->trigger(); break;
       case kOpen: w.openCustomerAction->trigger(); break;
     }
-    EXPECT_EQ(quoteCell(customer, 2, quote_column::kFirstPart + 1), QStringLiteral("40"));
+    EXPECT_EQ(quoteCell(customer, 2, quote_column::part(2)), QStringLiteral("40"));
     EXPECT_EQ(quoteCell(customer, 2, quote_column::kSubtotal), QStringLiteral("1250")) << "25 × (10 + 40)";
 
     // The quote opened afresh in a new 主窗口 totals what its rows hold.
-    destroyWindow(&w);
+    destroyWindow(&w.window);
     settle();
-    auto* fresh = loadWindow<MainWindow>(nullptr, false, QStringLiteral("主窗口"));
+    auto* fresh = loadWindow<MainWindow>(nullptr, false);
     ASSERT_NE(fresh, nullptr);
     state().CurrentCustomerName = state().ItemListCustomerName = customer;
     fresh->binding().setFile(QuoteTablePath(customer));
-    for (const QuoteRow& r : rows) fresh->itemList->addItem(r.name);
-    click(fresh->computeAllButton);
-    EXPECT_EQ(fresh->grandTotalBox->text(), QStringLiteral("1430")) << "60 + 1250 + 120";
+    const MainControls f(*fresh);
+    for (const QuoteRow& r : rows) f.itemList->addItem(r.name);
+    click(f.computeAllButton);
+    EXPECT_EQ(f.grandTotalBox->text(), QStringLiteral("1430")) << "60 + 1250 + 120";
     destroyWindow(fresh);
   }
 }

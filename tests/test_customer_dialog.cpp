@@ -1,7 +1,6 @@
 // 客户信息窗口 driven as a user does: a new customer, refused names, an existing customer
 // saved by each way of closing, deleting, the placeholder, the date pickers and Enter.
 #include "app/state.h"
-#include "app/ui/customer_commands.h"
 #include "app/ui/main_window.h"
 #include "customers/customer_master.h"
 #include "customers/quote_templates.h"
@@ -41,18 +40,17 @@ const QString kSample = QStringLiteral("示例客户");
 QByteArray masterBytes() { return files::readFile(CustomerMasterTablePath()).value_or(QByteArray()); }
 
 CustomerDialog* loadedDialog() {
-  return static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+  return loadedWindow<CustomerDialog>();
 }
 
 class CustomerDialogTest : public ::testing::Test {
  protected:
-  CustomerDialogTest() { WireCustomerCommands(ws.window()); }
   ~CustomerDialogTest() override {
     if (CustomerDialog* d = loadedDialog()) destroyWindow(d);
     settle();
   }
 
-  MainWindow& w() { return ws.window(); }
+  MainControls& w() { return ws.controls(); }
 
   // 文件>新建.
   CustomerDialog* newCustomer() {
@@ -62,15 +60,15 @@ class CustomerDialogTest : public ::testing::Test {
 
   // What 客户窗口 does before it opens the dialog for the customer in `row`.
   CustomerDialog* existingCustomer(int row) {
-    state().CustomerDialogMode = 2;
+    state().CustomerDialogMode = kExistingCustomerMode;
     state().CustomerRow = row;
-    state().CurrentCustomerName = masterRow(row).value(0);
-    state().CustomerGrade = masterRow(row).value(6);
-    return loadWindow<CustomerDialog>(&w(), false, QStringLiteral("客户信息窗口"));
+    state().CurrentCustomerName = masterCell(row, master_column::kName);
+    state().CustomerGrade = masterCell(row, master_column::kGrade);
+    return loadWindow<CustomerDialog>(&w().window, false);
   }
 
   void fill(CustomerDialog* d, const QStringList& six) {
-    retypeEach({d->nameBox, d->addressBox, d->phoneBox, d->otherContactBox, d->startDateBox, d->endDateBox}, six);
+    retypeEach({d->boxes.name, d->boxes.address, d->boxes.phone, d->boxes.otherContact, d->boxes.startDate, d->boxes.endDate}, six);
   }
 
   void choose(CustomerDialog* d, const QStringList& parts) {
@@ -95,8 +93,8 @@ TEST_F(CustomerDialogTest, NewCustomerIsAppendedAndOpened) {
   CustomerDialog* d = newCustomer();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->windowTitle(), QStringLiteral("客户信息"));
-  EXPECT_EQ(d->parentWidget(), &w());
-  EXPECT_EQ(d->nameBox->text(), QStringLiteral("新客户"));
+  EXPECT_EQ(d->parentWidget(), &w().window);
+  EXPECT_EQ(d->boxes.name->text(), QStringLiteral("新客户"));
   EXPECT_EQ(d->partList->count(), 25) << "every name of 工程部位.edb";
   EXPECT_FALSE(d->deleteButton->isEnabled()) << "a new customer owns nothing to delete";
 
@@ -142,15 +140,15 @@ TEST_F(CustomerDialogTest, NewCustomerIsAppendedAndOpened) {
   EXPECT_EQ(w().partLabel(1)->text(), QStringLiteral("客厅"));
   EXPECT_EQ(w().partLabel(2)->text(), QStringLiteral("厨房"));
   for (int k = 1; k <= kPartBoxes; ++k) {
-    EXPECT_EQ(w().partLabel(k)->isVisibleTo(&w()), k <= 2) << "pair " << k;
-    EXPECT_EQ(w().partBox(k)->isVisibleTo(&w()), k <= 2) << "pair " << k;
+    EXPECT_EQ(w().partLabel(k)->isVisibleTo(&w().window), k <= 2) << "pair " << k;
+    EXPECT_EQ(w().partBox(k)->isVisibleTo(&w().window), k <= 2) << "pair " << k;
   }
 }
 
 TEST_F(CustomerDialogTest, PlaceholderNameIsStoredWhenUntouched) {
   CustomerDialog* d = newCustomer();
   click(d->okButton);
-  EXPECT_EQ(masterRow(masterRowCount()).value(0), QStringLiteral("新客户"));
+  EXPECT_EQ(masterCell(masterRowCount(), master_column::kName), QStringLiteral("新客户"));
   EXPECT_TRUE(files::exists(QuoteTablePath(QStringLiteral("新客户"))));
 }
 
@@ -193,11 +191,11 @@ TEST_F(CustomerDialogTest, NewNamesAreCheckedBeforeAnythingIsWritten) {
     const QStringList filesBefore = customerFiles();
     MessageBoxes boxes;
     CustomerDialog* d = newCustomer();
-    d->nameBox->setText(c.name);
+    d->boxes.name->setText(c.name);
     click(d->okButton);
     if (c.message.isEmpty()) {
       EXPECT_TRUE(boxes.shown().empty());
-      EXPECT_EQ(masterRow(masterRowCount()).value(0), c.name);
+      EXPECT_EQ(masterCell(masterRowCount(), master_column::kName), c.name);
       EXPECT_TRUE(files::exists(QuoteTablePath(c.name)));
       settle();
       continue;
@@ -226,15 +224,15 @@ TEST_F(CustomerDialogTest, ExistingCustomerFieldsAreSavedByEveryCloseAndPartsOnl
                                  QStringLiteral("客厅"), QStringLiteral("主卧"), QStringLiteral("厨房")});
     CustomerDialog* d = existingCustomer(row);
     const bool coverBefore = coverInFront(w());
-    EXPECT_FALSE(d->nameBox->isEnabled());
+    EXPECT_FALSE(d->boxes.name->isEnabled());
     EXPECT_TRUE(d->deleteButton->isEnabled());
-    EXPECT_EQ(d->nameBox->text(), QStringLiteral("赵六"));
-    EXPECT_EQ(d->addressBox->text(), QStringLiteral("旧地址"));
+    EXPECT_EQ(d->boxes.name->text(), QStringLiteral("赵六"));
+    EXPECT_EQ(d->boxes.address->text(), QStringLiteral("旧地址"));
     EXPECT_EQ(list_box::texts(d->chosenPartList),
               (QStringList{QStringLiteral("客厅"), QStringLiteral("主卧"), QStringLiteral("厨房")}));
 
-    d->addressBox->clear();
-    typeInto(d->addressBox, QStringLiteral("新地址"));
+    d->boxes.address->clear();
+    typeInto(d->boxes.address, QStringLiteral("新地址"));
     list_box::select(d->chosenPartList, 1);
     click(d->removePartButton);
     switch (how) {
@@ -295,11 +293,11 @@ TEST_F(CustomerDialogTest, ExistingCustomerOkOpensTheQuoteAndSelectsTheFirstItem
   EXPECT_EQ(list_box::selectedIndex(w().itemList), 0);
   EXPECT_EQ(w().binding().currentRow(), 1);
   EXPECT_EQ(w().partLabel(4)->text(), QStringLiteral("卫生间"));
-  EXPECT_FALSE(w().partBox(5)->isVisibleTo(&w()));
+  EXPECT_FALSE(w().partBox(5)->isVisibleTo(&w().window));
   EXPECT_FALSE(w().grandTotalBox->text().isEmpty());
   EXPECT_EQ(state().ProjectParts[3], QStringLiteral("卫生间"));
   // The boxes show the selected first item, so computing at once keeps every row as it was.
-  EXPECT_EQ(w().partBox(1)->text(), w().binding().cell(1, 7));
+  EXPECT_EQ(w().partBox(1)->text(), w().binding().cell(1, quote_column::part(1)));
   QStringList before;
   for (int r = 1; r <= w().binding().rowCount(); ++r)
     for (int c = 7; c <= 26; ++c) before.push_back(w().binding().cell(r, c));
@@ -351,7 +349,7 @@ TEST_F(CustomerDialogTest, DeletingTheShownCustomer) {
       EXPECT_FALSE(files::exists(tables::memoPathFor(QuoteTablePath(name))));
       EXPECT_TRUE(files::exists(QuoteTablePath(kSample))) << "only the deleted row's files go";
       EXPECT_EQ(masterRow(target), next) << "the row that moved up is written back unchanged";
-      EXPECT_EQ(state().CustomerGrade, next.value(6));
+      EXPECT_EQ(state().CustomerGrade, next.value(master_column::kGrade - 1));
       EXPECT_EQ(w().gradeBoxes[2]->isChecked(), !c.last) << "the next customer's grade, or none";
       EXPECT_FALSE(w().gradeBoxes[0]->isChecked());
       EXPECT_TRUE(coverInFront(w()));
@@ -360,7 +358,7 @@ TEST_F(CustomerDialogTest, DeletingTheShownCustomer) {
     while (masterRowCount() > 1) {
       TableBinding b;
       b.setFile(CustomerMasterTablePath());
-      b.deleteRows(b.rowCount(), 1);
+      ASSERT_TRUE(b.deleteRows(b.rowCount(), 1));
     }
     for (QRadioButton* r : w().gradeBoxes) {
       r->setAutoExclusive(false);
@@ -384,14 +382,14 @@ TEST_F(CustomerDialogTest, PlaceholderGoesOnALeftMousePressOnly) {
   CustomerDialog* d = newCustomer();
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.how));
-    d->nameBox->setText(c.before);
-    focus::give(d->addressBox);
+    d->boxes.name->setText(c.before);
+    focus::give(d->boxes.address);
     switch (c.how) {
-      case kLeftPress: QTest::mouseClick(d->nameBox, Qt::LeftButton); break;
-      case kRightPress: QTest::mouseClick(d->nameBox, Qt::RightButton); break;
-      case kKeyboardFocus: focus::give(d->nameBox); break;
+      case kLeftPress: QTest::mouseClick(d->boxes.name, Qt::LeftButton); break;
+      case kRightPress: QTest::mouseClick(d->boxes.name, Qt::RightButton); break;
+      case kKeyboardFocus: focus::give(d->boxes.name); break;
     }
-    EXPECT_EQ(d->nameBox->text(), c.after);
+    EXPECT_EQ(d->boxes.name->text(), c.after);
   }
 }
 
@@ -400,7 +398,7 @@ TEST_F(CustomerDialogTest, PickedDatesFillTheirBoxes) {
   struct Case {
     QDateEdit* picker;
     QLineEdit* box;
-  } cases[] = {{d->startDatePicker, d->startDateBox}, {d->endDatePicker, d->endDateBox}};
+  } cases[] = {{d->boxes.startPicker, d->boxes.startDate}, {d->boxes.endPicker, d->boxes.endDate}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picker->objectName().toStdString());
     typeInto(c.box, QStringLiteral("typed"));
@@ -419,10 +417,10 @@ TEST_F(CustomerDialogTest, PickedDatesFillTheirBoxes) {
 TEST_F(CustomerDialogTest, OneEnterPressSavesOnce) {
   // A refused duplicate keeps the dialog open, so every run of SaveCustomer shows one box.
   CustomerDialog* d = newCustomer();
-  d->nameBox->setText(kSample);
+  d->boxes.name->setText(kSample);
   d->chosenPartList->addItem(QStringLiteral("客厅"));
-  const QList<QWidget*> targets = {d->nameBox,  d->addressBox,      d->chosenPartList, d->okButton,
-                                   d->partList, d->startDatePicker, d};
+  const QList<QWidget*> targets = {d->boxes.name,  d->boxes.address,      d->chosenPartList, d->okButton,
+                                   d->partList, d->boxes.startPicker, d};
   for (QWidget* target : targets) {
     SCOPED_TRACE(target->objectName().toStdString());
     MessageBoxes boxes;
@@ -433,7 +431,7 @@ TEST_F(CustomerDialogTest, OneEnterPressSavesOnce) {
   }
   // And a name that passes is saved by one press, once.
   const int rows = masterRowCount();
-  d->nameBox->setText(QStringLiteral("回车客户"));
+  d->boxes.name->setText(QStringLiteral("回车客户"));
   pressEnter(d->chosenPartList);
   settle();
   EXPECT_EQ(masterRowCount(), rows + 1);
@@ -458,7 +456,7 @@ TEST_F(CustomerDialogTest, EnterOnCancelDeleteOrThePartNameBoxDoesNotSave) {
     SCOPED_TRACE(c.what);
     const QByteArray before = masterBytes();
     CustomerDialog* d = c.existing ? existingCustomer(1) : newCustomer();
-    if (!c.existing) d->nameBox->setText(kSample);  // a save would be refused with a message
+    if (!c.existing) d->boxes.name->setText(kSample);  // a save would be refused with a message
     d->partNameBox->setText(QStringLiteral("阳台"));
     const int parts = d->chosenPartList->count();
     MessageBoxes boxes({kAnswerCancel});
@@ -489,7 +487,7 @@ TEST_F(CustomerDialogTest, TheReleaseOfTheEnterThatSavedDoesNotComputeAgain) {
   ASSERT_EQ(loadedDialog(), nullptr);
   const QString print = files::runDirectory() + QStringLiteral("/print.html");
   ASSERT_TRUE(files::exists(print));
-  files::removeFile(print);
+  ASSERT_TRUE(files::removeFile(print));
   w().itemList->setFocus();
   QTest::keyRelease(w().itemList, Qt::Key_Return);
   EXPECT_FALSE(files::exists(print));
@@ -507,7 +505,7 @@ TEST_F(CustomerDialogTest, ARefusedNameLeavesTheListedCustomersQuoteOpen) {
     addCustomer({stored});
     MessageBoxes boxes;
     CustomerDialog* d = newCustomer();
-    d->nameBox->setText(stored);
+    d->boxes.name->setText(stored);
     click(d->okButton);
     ASSERT_EQ(boxes.shown().size(), 1u);
     if (cancel) click(d->cancelButton);
@@ -533,7 +531,9 @@ TEST_F(CustomerDialogTest, ANewCustomerWhoseFilesCannotBeWrittenWritesNothing) {
                                               : "no room for the master row");
     // A folder where the companion goes makes its write fail after the table's went in.
     const QString blocker = tables::memoPathFor(QuoteTablePath(name));
-    if (fault == kCompanionBlocked) ASSERT_TRUE(QDir().mkdir(blocker));
+    if (fault == kCompanionBlocked) {
+      ASSERT_TRUE(QDir().mkdir(blocker));
+    }
     const QStringList filesBefore = customerFiles();
     const int customerRowBefore = state().CustomerRow;
     MessageBoxes boxes;
@@ -561,7 +561,9 @@ TEST_F(CustomerDialogTest, ANewCustomerWhoseFilesCannotBeWrittenWritesNothing) {
     d->close();
     settle();
     EXPECT_EQ(masterBytes(), master) << "closing stores no row either";
-    if (fault == kCompanionBlocked) ASSERT_TRUE(QDir().rmdir(blocker));
+    if (fault == kCompanionBlocked) {
+      ASSERT_TRUE(QDir().rmdir(blocker));
+    }
   }
   // With room again the same customer goes in whole.
   MessageBoxes boxes;
@@ -578,8 +580,8 @@ TEST_F(CustomerDialogTest, ANewCustomerWhoseFilesCannotBeWrittenWritesNothing) {
 TEST_F(CustomerDialogTest, EnterReleasedWithoutItsPressSavesNothing) {
   // The press that ended in the date pop-up, or in another window, is not this window's.
   CustomerDialog* d = newCustomer();
-  d->nameBox->setText(kSample);
+  d->boxes.name->setText(kSample);
   MessageBoxes boxes;
-  QTest::keyRelease(d->nameBox, Qt::Key_Return);
+  QTest::keyRelease(d->boxes.name, Qt::Key_Return);
   EXPECT_TRUE(boxes.shown().empty());
 }

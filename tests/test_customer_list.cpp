@@ -39,7 +39,7 @@ int selectedIndex(const QTreeWidget* list) {
 bool marked(const QTreeWidget* list, int index) { return !list->topLevelItem(index)->icon(0).isNull(); }
 
 CustomerDialog* loadedDialog() {
-  return static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+  return loadedWindow<CustomerDialog>();
 }
 
 }  // namespace
@@ -148,8 +148,8 @@ TEST_F(CustomerListTest, EachWayOfOpeningHandsTheChosenCustomerToTheDialog) {
     CustomerDialog* d = loadedDialog();
     ASSERT_NE(d, nullptr) << c.how;
     EXPECT_EQ(d->parentWidget(), &ws.window());
-    EXPECT_EQ(d->nameBox->text(), li[0]) << c.how;
-    EXPECT_FALSE(d->nameBox->isEnabled()) << "an existing customer's name is locked";
+    EXPECT_EQ(d->boxes.name->text(), li[0]) << c.how;
+    EXPECT_FALSE(d->boxes.name->isEnabled()) << "an existing customer's name is locked";
     EXPECT_EQ(state().CustomerRow, 3) << c.how;
     EXPECT_EQ(state().CurrentCustomerName, li[0]) << c.how;
     EXPECT_EQ(state().CustomerGrade, li[6]) << c.how;
@@ -239,7 +239,7 @@ TEST(CustomerListEmpty, AnEmptyMasterTableGivesAnEmptyList) {
   {
     TableBinding master;
     master.setFile(CustomerMasterTablePath());
-    while (master.rowCount() > 0) master.deleteRows(1, 1);
+    while (master.rowCount() > 0) ASSERT_TRUE(master.deleteRows(1, 1));
   }
   auto* w = loadWindow<CustomerListWindow>(&ws.window(), false, QStringLiteral("客户窗口"));
   EXPECT_EQ(w->list->topLevelItemCount(), 0);
@@ -286,7 +286,7 @@ TEST_F(CustomerListTest, DeleteAsksThenRemovesTheRowAndBothQuoteFiles) {
     EXPECT_EQ(boxes.shown()[0].flags, 65);
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("是否要删除用户？"));
     EXPECT_EQ(captions(w->list), expected) << c.what;
-    for (int row = 1; row <= expected.size(); ++row) EXPECT_EQ(masterRow(row).value(0), expected[row - 1]) << c.what;
+    for (int row = 1; row <= expected.size(); ++row) EXPECT_EQ(masterCell(row, master_column::kName), expected[row - 1]) << c.what;
     EXPECT_EQ(masterRowCount(), expected.size()) << c.what;
     EXPECT_EQ(customerFiles(), expectedFiles) << c.what;
     const bool reloads = c.answer == kAnswerOk;
@@ -350,12 +350,12 @@ TEST_F(CustomerListTest, CancelClosesTheCustomerAndTheWindow) {
   CustomerListWindow* w = openList();
   clickRow(2);
   const QString sheet = files::runDirectory() + QStringLiteral("/print.html");
-  files::removeFile(sheet);
+  static_cast<void>(files::removeFile(sheet));  // there may be none; what counts is whether one appears
   click(control<QPushButton>(w, QStringLiteral("按钮3")));
   settle();
   EXPECT_FALSE(isLoaded(QStringLiteral("客户窗口")));
   EXPECT_TRUE(files::exists(sheet)) << "closing the customer computes and writes the sheets";
-  EXPECT_FALSE(ws.window().binding().isOpen());
+  EXPECT_FALSE(ws.controls().binding().isOpen());
   EXPECT_EQ(state().CurrentCustomerName, li[0]) << "the name chosen while browsing stays";
 }
 

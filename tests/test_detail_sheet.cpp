@@ -1,6 +1,5 @@
 // The detail sheet "print1.html", byte for byte. The expected pages are put together here
 // from the page's own pieces; each case says where the page breaks fall.
-#include "app/state.h"
 #include "customers/quote_templates.h"
 #include "platform/files.h"
 #include "platform/table_binding.h"
@@ -70,14 +69,13 @@ const QString kPartNames[17] = {QStringLiteral("客厅"), QStringLiteral("主卧
                                 QStringLiteral("衣帽间"), QStringLiteral("洗衣房"), QStringLiteral("露台"),
                                 QStringLiteral("阁楼"), QStringLiteral("地下室")};
 
-// The page for the customer in the process-wide state.
-std::string expectedPage(const QString& total, const std::vector<Row>& rows, const std::vector<int>& layout) {
-  const AppState& c = state();
-  const QString filler = QStringLiteral("&nbsp").repeated(std::max<qsizetype>(0, 41 - text::toGbk(c.CustomerAddress).size()));
-  QString page = kPiece[1] + kPiece[2] + kPiece[3] + kPiece[4] + kPiece[5] + c.CurrentCustomerName + kPiece[6] +
-                 c.CustomerPhone + kPiece[7] + kPiece[8] + c.CustomerAddress + filler + kPiece[9] + c.CustomerGrade +
-                 kPiece[10] + kPiece[11] + c.CustomerStartDate + kPiece[12] + c.CustomerEndDate + kPiece[13] + total +
-                 kPiece[14] + kPiece[15] + kPiece[16];
+// The page for the customer.
+std::string expectedPage(const SheetCustomer& c, const QString& total, const std::vector<Row>& rows,
+                         const std::vector<int>& layout) {
+  const QString filler = QStringLiteral("&nbsp").repeated(std::max<qsizetype>(0, 41 - text::toGbk(c.address).size()));
+  QString page = kPiece[1] + kPiece[2] + kPiece[3] + kPiece[4] + kPiece[5] + c.name + kPiece[6] + c.phone + kPiece[7] +
+                 kPiece[8] + c.address + filler + kPiece[9] + c.grade + kPiece[10] + kPiece[11] + c.startDate +
+                 kPiece[12] + c.endDate + kPiece[13] + total + kPiece[14] + kPiece[15] + kPiece[16];
   for (const int r : layout) {
     if (r == kBreak) {
       page += kPiece[21] + kPiece[22] + kPiece[3] + kPiece[15] + kPiece[16];
@@ -86,7 +84,7 @@ std::string expectedPage(const QString& total, const std::vector<Row>& rows, con
     const Row& row = rows[size_t(r - 1)];
     page += kPiece[17] + row.name + kPiece[18];
     for (const auto& [k, quantity] : row.parts)
-      if (k <= 17 && !quantity.isEmpty()) page += state().ProjectParts[size_t(k - 1)] + quantity + kPiece[19];
+      if (k <= 17 && !quantity.isEmpty()) page += c.partNames[size_t(k - 1)] + quantity + kPiece[19];
     page += kPiece[20];
   }
   return QString(page + kPiece[23] + kPiece[24] + kPiece[25]).toStdString();
@@ -120,17 +118,9 @@ std::vector<Row> rowsOfBytes(int n, int bytes) {
 class DetailSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetState();
-    AppState& s = state();
-    s.CurrentCustomerName = QStringLiteral("李四");
-    s.CustomerPhone = QStringLiteral("010-88886666");
-    s.CustomerAddress = QStringLiteral("和平里3区");
-    s.CustomerGrade = QStringLiteral("高级");
-    s.CustomerStartDate = QStringLiteral("2024-06-01");
-    s.CustomerEndDate = QStringLiteral("2024-08-15");
-    for (int k = 1; k <= 17; ++k) state().ProjectParts[size_t(k - 1)] = kPartNames[k - 1];
-    // Slots past 17 are never printed.
-    for (int k = 18; k <= 20; ++k) state().ProjectParts[size_t(k - 1)] = QStringLiteral("不印");
+    customer_ = {QStringLiteral("李四"), QStringLiteral("010-88886666"), QStringLiteral("和平里3区"), QStringLiteral("高级"),
+                 QStringLiteral("2024-06-01"), QStringLiteral("2024-08-15"), {}};
+    for (int k = 1; k <= 17; ++k) customer_.partNames[size_t(k - 1)] = kPartNames[k - 1];
     ASSERT_TRUE(CreateQuoteTable(QStringLiteral("李四")));
     binding_.setFile(QuoteTablePath(QStringLiteral("李四")));
   }
@@ -139,8 +129,8 @@ class DetailSheetTest : public ::testing::Test {
     for (const Row& r : rows) {
       binding_.insertRows(binding_.rowCount() + 1, 1);
       const int n = binding_.rowCount();
-      binding_.setCell(n, 1, r.name);
-      for (const auto& [k, text] : r.parts) binding_.setCell(n, 6 + k, text);
+      binding_.setCell(n, quote_column::kName, r.name);
+      for (const auto& [k, text] : r.parts) binding_.setCell(n, quote_column::part(k), text);
     }
   }
 
@@ -148,11 +138,12 @@ class DetailSheetTest : public ::testing::Test {
 
   test::RunDir run_;
   TableBinding binding_;
+  SheetCustomer customer_;
 };
 
 TEST_F(DetailSheetTest, EmptyTableGivesHeaderAndAnEmptyTable) {
-  resetState();
-  WriteDetailSheet(binding_, QString());
+  customer_ = {};
+  WriteDetailSheet(binding_, customer_, QString());
   // Spelled out once in full: no customer, so 41 fillers and every text empty.
   QString expected;
   for (int i : {1, 2, 3, 4, 5, 6, 7, 8}) expected += kPiece[i];
@@ -177,8 +168,8 @@ class DetailSheetLayout : public DetailSheetTest, public ::testing::WithParamInt
 TEST_P(DetailSheetLayout, BreaksPagesWhereTheLinesRunOut) {
   const LayoutCase& c = GetParam();
   addRows(c.rows);
-  WriteDetailSheet(binding_, QStringLiteral("12345.67"));
-  EXPECT_EQ(writtenPage(), expectedPage(QStringLiteral("12345.67"), c.rows, c.layout));
+  WriteDetailSheet(binding_, customer_, QStringLiteral("12345.67"));
+  EXPECT_EQ(writtenPage(), expectedPage(customer_, QStringLiteral("12345.67"), c.rows, c.layout));
 }
 
 // A page is full once more than 30 lines are on it; a row takes one line plus one for every
@@ -209,17 +200,17 @@ TEST_F(DetailSheetTest, EntriesFollowPartOrderAndCellsAsStored) {
       {QString(), {{5, QStringLiteral("<b>&amp;")}}},
       {QStringLiteral("<i>门&窗</i>"), {{6, QStringLiteral("1&2")}}},
   };
-  state().CurrentCustomerName = QStringLiteral("<b>王</b>&");
-  state().CustomerAddress = QStringLiteral("一二三四五六七八九十");  // 20 bytes: 21 fillers
+  customer_.name = QStringLiteral("<b>王</b>&");
+  customer_.address = QStringLiteral("一二三四五六七八九十");  // 20 bytes: 21 fillers
   addRows(rows);
-  WriteDetailSheet(binding_, QStringLiteral("0"));
-  EXPECT_EQ(writtenPage(), expectedPage(QStringLiteral("0"), rows, rowsFromTo(1, 6)));
+  WriteDetailSheet(binding_, customer_, QStringLiteral("0"));
+  EXPECT_EQ(writtenPage(), expectedPage(customer_, QStringLiteral("0"), rows, rowsFromTo(1, 6)));
 }
 
 TEST_F(DetailSheetTest, EmptyPartNameLeavesTheQuantityAndSeparator) {
-  state().ProjectParts[1] = QString();
+  customer_.partNames[1] = QString();
   addRows({{QStringLiteral("踢脚线"), {{1, QStringLiteral("3")}, {2, QStringLiteral("5")}}}});
-  WriteDetailSheet(binding_, QStringLiteral("0"));
+  WriteDetailSheet(binding_, customer_, QStringLiteral("0"));
   const std::string row =
       QString(kPiece[17] + u"踢脚线" + kPiece[18] + kPartNames[0] + u"3；5；" + kPiece[20]).toStdString();
   EXPECT_NE(writtenPage().find(row), std::string::npos);
@@ -229,7 +220,7 @@ TEST_F(DetailSheetTest, EmptyPartNameLeavesTheQuantityAndSeparator) {
 TEST_F(DetailSheetTest, EndsOnTheLastRow) {
   addRows(plainRows(5));
   binding_.goTo(2);
-  WriteDetailSheet(binding_, QStringLiteral("0"));
+  WriteDetailSheet(binding_, customer_, QStringLiteral("0"));
   EXPECT_EQ(binding_.currentRow(), 5);
 }
 

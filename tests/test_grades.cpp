@@ -3,7 +3,6 @@
 // only recomputes; a box the program checks runs nothing.
 #include "app/state.h"
 #include "app/ui/main_window.h"
-#include "app/ui/quote_editing.h"
 #include "catalogue/quote_repricing.h"
 #include "customers/customer_master.h"
 #include "customers/customer_names.h"
@@ -15,7 +14,6 @@
 #include "platform/ui/focus.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/window.h"
-#include "sheets/ui/compute_all.h"
 #include "tests/support/quote_roads.h"
 #include "tests/support/ui_helpers.h"
 #include "tests/support/workspace.h"
@@ -93,11 +91,11 @@ class GradeScene {
     s.CustomerGrade = s.PriceGrade = kGrades[1];
     w().gradeBoxes[1]->setChecked(true);
     if (selected >= 0 && selected < w().itemList->count()) clickEntry(w().itemList, selected);
-    files::removeFile(printPage("print.html"));
-    files::removeFile(printPage("print1.html"));
+    static_cast<void>(files::removeFile(printPage("print.html")));  // there may be none yet
+    static_cast<void>(files::removeFile(printPage("print1.html")));  // there may be none yet
   }
-  MainWindow& w() { return ws.window(); }
-  QRadioButton* box(int i) { return control<QRadioButton>(&w(), QStringLiteral("单选框%1").arg(i)); }
+  MainControls& w() { return ws.controls(); }
+  QRadioButton* box(int i) { return control<QRadioButton>(&w().window, QStringLiteral("单选框%1").arg(i)); }
   QStringList row(int r) { return tableRow(quotePath(), r); }
 
   Workspace ws;
@@ -255,7 +253,7 @@ TEST(Grades, EnterOnABoxOnlyRecomputesAndTheProgramsCheckRunsNothing) {
     EXPECT_TRUE(files::exists(printPage("print1.html")));
     EXPECT_EQ(state().PriceGrade, kGrades[1]);
     EXPECT_EQ(bytesOf(CustomerMasterTablePath()), masterBefore);
-    files::removeFile(printPage("print.html"));
+    static_cast<void>(files::removeFile(printPage("print.html")));  // there may be none yet
   }
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(scene.row(r)[quote_column::kPrice - 1], S("1"));
   // Row 1's amount is recomputed from its boxes; the prices stay.
@@ -317,7 +315,7 @@ TEST(Grades, OnlyTheListedCustomersOwnMasterRowTakesTheGrade) {
     b.setCell(2, master_column::kName, S("王五"));
     b.setCell(2, master_column::kGrade, kGrades[1]);
     b.setFile(QString());
-    CreateQuoteTable(S("王五"));
+    ASSERT_TRUE(CreateQuoteTable(S("王五")));
     const QByteArray otherQuote = bytesOf(QuoteTablePath(S("王五")));
     const QByteArray masterBefore = bytesOf(master);
     state().CustomerRow = c.customerRow == -1 ? 3 : c.customerRow;
@@ -340,24 +338,25 @@ namespace {
 // by row for every entry, reopening the tables as it goes. The fast form must leave the same
 // bytes and the same window. (Entry 0 is not selected in these cases: with it selected, these
 // steps would store the last row's boxes into row 1.)
-void ClickAsStepByStep(MainWindow& w, const QString& grade) {
+void ClickAsStepByStep(MainControls& w, const QString& grade) {
   AppState& s = state();
   s.PriceGrade = grade;
   s.CustomerGrade = grade;
   TableBinding& b = w.binding();
-  const QString P = PriceListPath(s.PriceGrade), Q = ItemListQuotePath(), M = CustomerMasterTablePath();
+  const QString P = PriceListPath(s.PriceGrade), Q = QuoteTablePath(s.ItemListCustomerName),
+                M = CustomerMasterTablePath();
   b.setFile(P);
   const int n = w.itemList->count();
   for (int i = 1; i <= n; ++i) {
     const int rows = b.rowCount();
     for (int j = 1; j <= rows; ++j) {
-      if (b.cell(j, 1) != w.itemList->item(i - 1)->text()) continue;
-      const QString price = b.cell(j, 3);
+      if (b.cell(j, price_column::kName) != w.itemList->item(i - 1)->text()) continue;
+      const QString price = b.cell(j, price_column::kPrice);
       b.setFile(Q);
-      b.setCell(i, 4, price);
+      b.setCell(i, quote_column::kPrice, price);
       double quantity = 0;
-      for (int col = 7; col <= 26; ++col) quantity += numbers::toNumber(b.cell(i, col));
-      b.setCell(i, 5, numbers::fromDouble(numbers::toNumber(price) * quantity));
+      for (int k = 1; k <= 20; ++k) quantity += numbers::toNumber(b.cell(i, quote_column::part(k)));
+      b.setCell(i, quote_column::kSubtotal, numbers::fromDouble(numbers::toNumber(price) * quantity));
       b.setFile(QString());
       break;
     }
@@ -365,21 +364,22 @@ void ClickAsStepByStep(MainWindow& w, const QString& grade) {
   }
   b.setFile(M);
   b.goTo(s.CustomerRow);
-  if (b.cell(s.CustomerRow, 1) == s.ItemListCustomerName) b.setCell(s.CustomerRow, 7, s.CustomerGrade);
+  if (b.cell(s.CustomerRow, master_column::kName) == s.ItemListCustomerName)
+    b.setCell(s.CustomerRow, master_column::kGrade, s.CustomerGrade);
   b.setFile(QString());
   b.setFile(Q);
   b.first();
   for (int i = 1; i <= n; ++i) {
     b.goTo(i);
-    RecalcCurrentItem();
+    w.window.RecalcCurrentItem();
   }
-  ComputeAllAndWriteSheets();
+  w.window.ComputeAllAndWriteSheets();
   b.first();
   list_box::select(w.itemList, 0);
   s.GrandTotal = 0;
   b.first();
-  ComputeAllAndWriteSheets();
-  ComputeAllAndWriteSheets();
+  w.window.ComputeAllAndWriteSheets();
+  w.window.ComputeAllAndWriteSheets();
 }
 
 struct Outcome {
@@ -389,13 +389,13 @@ struct Outcome {
   int currentRow, selected;
 };
 
-Outcome outcomeOf(MainWindow& w) {
+Outcome outcomeOf(MainControls& w) {
   Outcome o;
   const QString quote = QuoteTablePath(kCustomer);
   for (const QString& path :
        {quote, tables::memoPathFor(quote), CustomerMasterTablePath(), printPage("print.html"), printPage("print1.html")})
     o.files[path.mid(files::runDirectory().size())] = bytesOf(path);
-  for (QLineEdit* box : w.findChildren<QLineEdit*>()) o.boxes << box->objectName() + u'=' + box->text();
+  for (QLineEdit* box : w.window.findChildren<QLineEdit*>()) o.boxes << box->objectName() + u'=' + box->text();
   o.bindingFile = w.binding().file().mid(files::runDirectory().size());
   o.currentRow = w.binding().currentRow();
   o.selected = list_box::selectedIndex(w.itemList);
@@ -474,19 +474,19 @@ QString shippedPrice(const QString& grade, const QString& name) {
 // supplementary and two price-list items added, quantities typed, 高级 clicked.
 TEST(Grades, TheSampleCustomerRepricedAtTheTopGradeKeepsItWhenOpenedAgain) {
   Workspace ws;
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   openStoredCustomer(w, 0);
   ASSERT_EQ(w.itemList->count(), 6);
   ASSERT_EQ(state().PriceGrade, kGrades[1]);
 
-  click(control<QPushButton>(&w, S("添加补充项目按钮")));
+  click(control<QPushButton>(&w.window, S("添加补充项目按钮")));
   Form* supplementary = loadedWindow(S("补充定额窗口"));
   ASSERT_NE(supplementary, nullptr);
   clickEntry(control<QListWidget>(supplementary, S("列表框1")), 0);
   click(control<QPushButton>(supplementary, S("按钮4")));
   click(control<QPushButton>(supplementary, S("按钮5")));
 
-  click(control<QPushButton>(&w, S("添加项目按钮")));
+  click(control<QPushButton>(&w.window, S("添加项目按钮")));
   Form* picker = loadedWindow(S("添加项目窗口"));
   ASSERT_NE(picker, nullptr);
   auto* categories = control<QComboBox>(picker, S("项目类别组合框"));
@@ -506,7 +506,7 @@ TEST(Grades, TheSampleCustomerRepricedAtTheTopGradeKeepsItWhenOpenedAgain) {
     typeInto(w.partBox(1), QString::number(i - 3));
     typeInto(w.partBox(2), S("1.5"));
   }
-  click(control<QRadioButton>(&w, S("单选框3")));
+  click(control<QRadioButton>(&w.window, S("单选框3")));
 
   const QString quote = QuoteTablePath(kCustomer);
   ASSERT_EQ(tableRowCount(quote), 9);
@@ -522,7 +522,7 @@ TEST(Grades, TheSampleCustomerRepricedAtTheTopGradeKeepsItWhenOpenedAgain) {
   EXPECT_EQ(tableRow(CustomerMasterTablePath(), 1)[master_column::kGrade - 1], kGrades[2]);
 
   openStoredCustomer(w, 0);
-  EXPECT_TRUE(control<QRadioButton>(&w, S("单选框3"))->isChecked());
+  EXPECT_TRUE(control<QRadioButton>(&w.window, S("单选框3"))->isChecked());
   EXPECT_EQ(state().PriceGrade, kGrades[2]);
   EXPECT_EQ(w.itemList->item(6)->text(), S("成品保护")) << "a reopened quote lists the plain name";
 }

@@ -86,6 +86,7 @@ QByteArray gbk(const char* utf8) { return text::toGbk(QString::fromUtf8(utf8)); 
 TEST(MainMenus, TheMenuTree) {
   Workspace ws;
   MainWindow& w = ws.window();
+  MainControls& mc = ws.controls();
   const QString file = QStringLiteral("文件(&F)"), edit = QStringLiteral("编辑(&E)"), view = QStringLiteral("查看(V)"),
                 db = QStringLiteral("数据库(D)"), help = QStringLiteral("帮助(H)"), tray = QStringLiteral("a");
   const std::vector<MenuRow> expected = {
@@ -109,7 +110,7 @@ TEST(MainMenus, TheMenuTree) {
   };
   std::vector<MenuRow> actual;
   QStringList barTitles;
-  for (const QAction* a : w.menuBar->actions()) {
+  for (const QAction* a : mc.menuBar->actions()) {
     barTitles << a->text();
     listMenu(a->menu(), actual);
   }
@@ -164,6 +165,7 @@ TEST(MainMenus, PreviewItemsRefuseWhileNoTotalWasComputed) {
 TEST(MainMenus, ToolbarButtonsByNumber) {
   Workspace ws;
   MainWindow& w = ws.window();
+  MainControls& mc = ws.controls();
   MainMenus& m = menus(w);
   struct Case {
     int number;
@@ -182,17 +184,17 @@ TEST(MainMenus, ToolbarButtonsByNumber) {
       {8, false, QStringLiteral("打印预览"), "打印预览"},
       {9, false, QStringLiteral("打印"), "打印"},
   };
-  ASSERT_EQ(w.toolBar->actions().size(), kToolbarButtons);
+  ASSERT_EQ(mc.toolBar->actions().size(), kToolbarButtons);
   MessageBoxes boxes;
   for (const auto& c : cases) {
     QAction* button = m.toolbarButtons[size_t(c.number)];
-    ASSERT_EQ(w.toolBar->actions()[c.number], button) << c.number;
+    ASSERT_EQ(mc.toolBar->actions()[c.number], button) << c.number;
     EXPECT_EQ(button->isSeparator(), c.separator) << c.number;
     if (c.separator) {
       m.ToolbarButtonClicked(c.number);  // the handler is handed a separator's number too
     } else {
       EXPECT_FALSE(button->icon().isNull()) << c.number;
-      auto* tool = qobject_cast<QToolButton*>(w.toolBar->widgetForAction(button));
+      auto* tool = qobject_cast<QToolButton*>(mc.toolBar->widgetForAction(button));
       ASSERT_NE(tool, nullptr) << c.number;
       EXPECT_EQ(tool->toolTip(), c.tip) << c.number;
       QTest::mouseClick(tool, Qt::LeftButton);
@@ -215,9 +217,9 @@ TEST(MainMenus, ToolbarButtonsByNumber) {
 
 TEST(MainMenus, DoubleClickOnTheToolbarShowsTheBanner) {
   Workspace ws;
-  MainWindow& w = ws.window();
+  MainControls& mc = ws.controls();
   MessageBoxes boxes;
-  QTest::mouseDClick(w.toolBar, Qt::LeftButton, {}, QPoint(w.toolBar->width() - 40, w.toolBar->height() / 2));
+  QTest::mouseDClick(mc.toolBar, Qt::LeftButton, {}, QPoint(mc.toolBar->width() - 40, mc.toolBar->height() / 2));
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].flags, 64);
   EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("信息:"));
@@ -231,7 +233,7 @@ TEST(MainMenus, StatusBarPanels) {
   EXPECT_EQ(m.statusPanels[1]->width(), 200);
   EXPECT_EQ(m.statusPanels[0]->text(), QStringLiteral("     TarvanoV2.0"));
   EXPECT_EQ(m.statusPanels[1]->text(), QString());
-  EXPECT_EQ(m.statusPanels[0]->parent(), ws.window().statusBar);
+  EXPECT_EQ(m.statusPanels[0]->parent(), ws.controls().statusBar);
 }
 
 TEST(MainMenus, TogglesMoveTheCoverAndRecordTheStatusBar) {
@@ -255,12 +257,13 @@ TEST(MainMenus, TogglesMoveTheCoverAndRecordTheStatusBar) {
   for (const auto& c : cases) {
     Workspace ws;
     MainWindow& w = ws.window();
+  MainControls& mc = ws.controls();
     if (c.coverAway) ws.openQuote(QStringLiteral("张三"), {});
     MessageBoxes boxes;
     for (const char* item : c.items) w.findChild<QAction*>(QString::fromUtf8(item))->trigger();
-    EXPECT_EQ(w.cover->geometry(), c.cover) << c.what;
-    EXPECT_EQ(w.toolBar->isHidden(), c.toolbarHidden) << c.what;
-    EXPECT_EQ(w.statusBar->isHidden(), c.statusBarHidden) << c.what;
+    EXPECT_EQ(mc.cover->geometry(), c.cover) << c.what;
+    EXPECT_EQ(mc.toolBar->isHidden(), c.toolbarHidden) << c.what;
+    EXPECT_EQ(mc.statusBar->isHidden(), c.statusBarHidden) << c.what;
     EXPECT_EQ(settingsBytes(ws), c.settings) << c.what;
     EXPECT_TRUE(boxes.shown().empty()) << c.what;
   }
@@ -269,6 +272,7 @@ TEST(MainMenus, TogglesMoveTheCoverAndRecordTheStatusBar) {
 TEST(MainMenus, StatusBarToggleKeepsTheRestOfTheSettingsFileAndIgnoresAFailedWrite) {
   Workspace ws;
   MainWindow& w = ws.window();
+  MainControls& mc = ws.controls();
   const QString path = ws.runDir().file(QStringLiteral("/set.ini"));
   ASSERT_TRUE(files::writeFile(path, gbk("[其他]\r\n甲=1\r\n[设置]\r\n状态条=可见\r\n宽度=9\r\n")));
   menus(w).ToggleStatusBar();
@@ -279,8 +283,8 @@ TEST(MainMenus, StatusBarToggleKeepsTheRestOfTheSettingsFileAndIgnoresAFailedWri
   ASSERT_TRUE(QDir().mkdir(path));
   MessageBoxes boxes;
   menus(w).ToggleStatusBar();
-  EXPECT_FALSE(w.statusBar->isHidden());
-  EXPECT_EQ(w.cover->geometry(), QRect(1, 33, 1021, 638));
+  EXPECT_FALSE(mc.statusBar->isHidden());
+  EXPECT_EQ(mc.cover->geometry(), QRect(1, 33, 1021, 638));
   EXPECT_TRUE(QFileInfo(path).isDir());
   EXPECT_TRUE(boxes.shown().empty());
 }
@@ -340,7 +344,7 @@ TEST(MainMenus, AboutWindow) {
   QStringList texts;
   QString title;
   bool parentless = false, modal = false, picture = false, framed = false;
-  onNextModal([&](QWidget* about) {
+  const NextModal closer = onNextModal([&](QWidget* about) {
     title = about->windowTitle();
     parentless = about->parentWidget() == nullptr && about->objectName() == QStringLiteral("关于窗口");
     modal = about->isModal();
@@ -353,6 +357,7 @@ TEST(MainMenus, AboutWindow) {
     about->close();
   });
   w.findChild<QAction*>(QStringLiteral("关于"))->trigger();  // returns once 关于窗口 is closed
+  EXPECT_TRUE(closer.acted());
   EXPECT_EQ(title, QStringLiteral("关于"));
   EXPECT_TRUE(parentless);
   EXPECT_TRUE(modal);
@@ -367,10 +372,11 @@ TEST(MainMenus, AboutWindow) {
 TEST(MainMenus, ExitEndsTheLoopWithCodeZeroAndStoresATypedQuantity) {
   Workspace ws;
   MainWindow& w = ws.window();
+  MainControls& mc = ws.controls();
   ws.openQuote(QStringLiteral("张三"), {{QStringLiteral("吊顶"), QStringLiteral("120"), {QStringLiteral("2")}, {}}});
-  w.itemList->setCurrentRow(0);
-  w.partBox(1)->clear();
-  typeInto(w.partBox(1), QStringLiteral("7"));  // typed, not yet stored
+  mc.itemList->setCurrentRow(0);
+  mc.partBox(1)->clear();
+  typeInto(mc.partBox(1), QStringLiteral("7"));  // typed, not yet stored
   // As the program's entry does: the loop ends when 主窗口 is gone.
   QPointer<MainWindow> alive(&w);
   QObject::connect(&w, &QObject::destroyed, qApp, &QCoreApplication::quit);

@@ -1,7 +1,6 @@
 // 主窗口: start-up layout, the cover picture, and editing a quote as a user does.
 #include "app/state.h"
 #include "app/ui/main_window.h"
-#include "app/ui/quote_editing.h"
 #include "customers/customer_master.h"
 #include "customers/quote_templates.h"
 #include "customers/ui/customer_dialog.h"
@@ -39,7 +38,7 @@ std::vector<QuoteRow> threeItems() {
           {QStringLiteral("吊顶"), QStringLiteral("120"), {}, QStringLiteral("0")}};
 }
 
-QString cell(MainWindow& w, int row, int column) { return w.binding().cell(row, column); }
+QString cell(MainControls& w, int row, int column) { return w.binding().cell(row, column); }
 
 }  // namespace
 
@@ -54,8 +53,8 @@ TEST(MainWindowLayout, CreatedGeometryFollowsTheScreen) {
   };
   for (const auto& c : cases) {
     Workspace ws(c.screen);
-    MainWindow& w = ws.window();
-    EXPECT_EQ(QRect(w.pos(), w.size()), c.window);
+    MainControls& w = ws.controls();
+    EXPECT_EQ(QRect(w.window.pos(), w.window.size()), c.window);
     EXPECT_EQ(w.cover->geometry(), c.cover);
     EXPECT_EQ(w.itemGroup->height(), c.itemGroupHeight);
     EXPECT_EQ(w.itemList->height(), c.itemListHeight);
@@ -64,9 +63,9 @@ TEST(MainWindowLayout, CreatedGeometryFollowsTheScreen) {
 
 TEST(MainWindowLayout, StartsCoveredWithNothingOpen) {
   Workspace ws;
-  MainWindow& w = ws.window();
-  EXPECT_EQ(w.windowTitle(), QStringLiteral("TarvanoV2.0"));
-  EXPECT_EQ(w.objectName(), QStringLiteral("主窗口"));
+  MainControls& w = ws.controls();
+  EXPECT_EQ(w.window.windowTitle(), QStringLiteral("TarvanoV2.0"));
+  EXPECT_EQ(w.window.objectName(), QStringLiteral("主窗口"));
   EXPECT_FALSE(w.cover->pixmap().isNull()) << "logo.jpg is shown";
   // In front: the last child in stacking order among the window's own children.
   EXPECT_EQ(w.workArea->children().constLast(), w.cover);
@@ -77,36 +76,36 @@ TEST(MainWindowLayout, StartsCoveredWithNothingOpen) {
     EXPECT_TRUE(w.partLabel(k)->isHidden()) << k;
   }
   // Names and captions that other windows, tests and tools find them by.
-  EXPECT_EQ(control<QPushButton>(&w, QStringLiteral("全部计算按钮"))->text(), QStringLiteral("全部计算"));
-  EXPECT_EQ(control<QPushButton>(&w, QStringLiteral("按钮7"))->text(), QStringLiteral("退出"));
-  EXPECT_EQ(control<QRadioButton>(&w, QStringLiteral("单选框2"))->text(), QStringLiteral("中高级"));
-  EXPECT_EQ(control<QLabel>(&w, QStringLiteral("标签3"))->text(), QStringLiteral("计量单位： "));
+  EXPECT_EQ(control<QPushButton>(&w.window, QStringLiteral("全部计算按钮"))->text(), QStringLiteral("全部计算"));
+  EXPECT_EQ(control<QPushButton>(&w.window, QStringLiteral("按钮7"))->text(), QStringLiteral("退出"));
+  EXPECT_EQ(control<QRadioButton>(&w.window, QStringLiteral("单选框2"))->text(), QStringLiteral("中高级"));
+  EXPECT_EQ(control<QLabel>(&w.window, QStringLiteral("标签3"))->text(), QStringLiteral("计量单位： "));
   EXPECT_EQ(w.partLabel(10)->objectName(), QStringLiteral("标签18"));
   EXPECT_EQ(w.partLabel(20)->objectName(), QStringLiteral("标签24"));
-  EXPECT_TRUE(control<QLineEdit>(&w, QStringLiteral("单价编辑框"))->isEnabled() == false);
+  EXPECT_TRUE(control<QLineEdit>(&w.window, QStringLiteral("单价编辑框"))->isEnabled() == false);
 }
 
 TEST(MainWindowLayout, AMissingCoverPictureLeavesAnEmptyCover) {
   Workspace ws;
   QFile::remove(ws.runDir().file(QStringLiteral("/logo.jpg")));
-  ShowCoverPicture();
-  EXPECT_TRUE(ws.window().cover->pixmap().isNull());
-  EXPECT_EQ(ws.window().workArea->children().constLast(), ws.window().cover);
+  ws.window().ShowCoverPicture();
+  EXPECT_TRUE(ws.controls().cover->pixmap().isNull());
+  EXPECT_EQ(ws.controls().workArea->children().constLast(), ws.controls().cover);
 }
 
 TEST(MainWindowLayout, LoadingTheMainWindowAgainRaisesTheOneThatExists) {
   Workspace ws;
-  EXPECT_EQ(loadWindow<MainWindow>(nullptr, false, QStringLiteral("主窗口")), &ws.window());
+  EXPECT_EQ(loadWindow<MainWindow>(nullptr, false), &ws.window());
 }
 
 TEST(QuoteEditing, RecalcSumsThePartBoxesAndPricesTheBoxedQuantity) {
   Workspace ws;
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   w.partBox(1)->setText(QStringLiteral("2"));
   w.partBox(2)->setText(QStringLiteral("1.5"));
   w.priceBox->setText(QStringLiteral("30"));
   state().GrandTotal = 5;
-  RecalcCurrentItem();
+  ws.window().RecalcCurrentItem();
   EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("3.5"));
   EXPECT_EQ(w.subtotalBox->text(), QStringLiteral("105"));
   EXPECT_EQ(state().GrandTotal, 0.0f);
@@ -115,7 +114,7 @@ TEST(QuoteEditing, RecalcSumsThePartBoxesAndPricesTheBoxedQuantity) {
 TEST(QuoteEditing, LeavingAPartBoxRecomputesAndHiddenBoxesCount) {
   Workspace ws;
   ws.openQuote(QStringLiteral("张三"), threeItems(), 5);
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   w.itemList->setCurrentRow(0);  // a user's selection: the handlers run
   ASSERT_EQ(w.binding().currentRow(), 1);
   w.partBox(19)->setText(QStringLiteral("3"));  // hidden: only five parts are shown
@@ -128,21 +127,21 @@ TEST(QuoteEditing, LeavingAPartBoxRecomputesAndHiddenBoxesCount) {
   focus::give(w.partBox(3));
   EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("23"));
   // part21 has no box and never counts.
-  w.binding().setCell(1, 27, QStringLiteral("100"));
-  RecalcCurrentItem();
+  w.binding().setCell(1, quote_column::part(21), QStringLiteral("100"));
+  ws.window().RecalcCurrentItem();
   EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("23"));
 }
 
 TEST(QuoteEditing, SelectingAnotherEntryStoresTheTypedQuantities) {
   Workspace ws;
   ws.openQuote(QStringLiteral("张三"), threeItems());
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   w.itemList->setCurrentRow(0);
   typeInto(w.partBox(3), QStringLiteral("7"));
   click(w.itemList);  // the list takes the focus: the typed text is stored into row 1
   w.itemList->setCurrentRow(1);
-  EXPECT_EQ(cell(w, 1, 9), QStringLiteral("7"));
-  EXPECT_EQ(cell(w, 1, 5), QStringLiteral("270")) << "the recomputed subtotal went with it";
+  EXPECT_EQ(cell(w, 1, quote_column::part(3)), QStringLiteral("7"));
+  EXPECT_EQ(cell(w, 1, quote_column::kSubtotal), QStringLiteral("270")) << "the recomputed subtotal went with it";
   EXPECT_EQ(w.binding().currentRow(), 2);
   EXPECT_EQ(w.nameBox->text(), QStringLiteral("墙面乳胶漆"));
   EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("14"));
@@ -164,7 +163,7 @@ TEST(QuoteEditing, DeleteAsksAndRemovesRowAndEntryTogether) {
   for (const auto& c : cases) {
     Workspace ws;
     ws.openQuote(QStringLiteral("李四"), threeItems());
-    MainWindow& w = ws.window();
+    MainControls& w = ws.controls();
     w.itemList->setCurrentRow(c.selected);
     if (c.selected < 0) w.itemList->clearSelection();
     MessageBoxes boxes({c.answer});
@@ -178,7 +177,7 @@ TEST(QuoteEditing, DeleteAsksAndRemovesRowAndEntryTogether) {
     EXPECT_EQ(entries, c.entriesAfter) << c.what;
     EXPECT_EQ(w.binding().rowCount(), c.rowsAfter) << c.what;
     // Entry k − 1 still stands for row k.
-    for (int i = 0; i < entries.size(); ++i) EXPECT_EQ(cell(w, i + 1, 1), entries[i]) << c.what;
+    for (int i = 0; i < entries.size(); ++i) EXPECT_EQ(cell(w, i + 1, quote_column::kName), entries[i]) << c.what;
     EXPECT_TRUE(w.itemList->selectedItems().isEmpty() || c.answer != kAnswerOk || c.selected < 0) << c.what;
   }
 }
@@ -186,7 +185,7 @@ TEST(QuoteEditing, DeleteAsksAndRemovesRowAndEntryTogether) {
 TEST(QuoteEditing, CloseCurrentCustomerCoversTheWorkAreaAndClosesTheTable) {
   Workspace ws;
   ws.openQuote(QStringLiteral("王五"), threeItems());
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   w.itemList->setCurrentRow(1);
   typeInto(w.partBox(4), QStringLiteral("2"));
   click(w.exitButton);
@@ -196,12 +195,12 @@ TEST(QuoteEditing, CloseCurrentCustomerCoversTheWorkAreaAndClosesTheTable) {
   EXPECT_EQ(w.itemList->count(), 3) << "the list stays behind the cover";
   TableBinding reader;
   reader.setFile(QuoteTablePath(QStringLiteral("王五")));
-  EXPECT_EQ(reader.cell(2, 10), QStringLiteral("2")) << "the typed quantity was stored";
+  EXPECT_EQ(reader.cell(2, quote_column::part(4)), QStringLiteral("2")) << "the typed quantity was stored";
 }
 
 TEST(QuoteEditing, ExitButtonWithNoCustomerStillCovers) {
   Workspace ws;
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   w.cover->lower();
   click(w.exitButton);
   EXPECT_EQ(w.workArea->children().constLast(), w.cover);
@@ -213,15 +212,15 @@ TEST(QuoteEditing, ExitButtonWithNoCustomerStillCovers) {
 TEST(QuoteEditing, AMouseClickOnAnotherEntryStoresTheTypedQuantity) {
   Workspace ws;
   ws.openQuote(QStringLiteral("张三"), threeItems());
-  MainWindow& w = ws.window();
-  w.show();
-  QApplication::setActiveWindow(&w);
+  MainControls& w = ws.controls();
+  w.window.show();
+  QApplication::setActiveWindow(&w.window);
   w.itemList->setCurrentRow(0);
   typeInto(w.partBox(2), QStringLiteral("5"));
   const QRect second = w.itemList->visualItemRect(w.itemList->item(1));
   QTest::mouseClick(w.itemList->viewport(), Qt::LeftButton, {}, second.center());
-  EXPECT_EQ(w.binding().cell(1, 8), QStringLiteral("5"));
-  EXPECT_EQ(w.binding().cell(1, 5), QStringLiteral("210")) << "30 × (2 + 5)";
+  EXPECT_EQ(w.binding().cell(1, quote_column::part(2)), QStringLiteral("5"));
+  EXPECT_EQ(w.binding().cell(1, quote_column::kSubtotal), QStringLiteral("210")) << "30 × (2 + 5)";
   EXPECT_EQ(w.binding().currentRow(), 2);
   EXPECT_EQ(w.nameBox->text(), QStringLiteral("墙面乳胶漆"));
   // A click on the empty space below the entries keeps the choice and the row.
@@ -233,7 +232,7 @@ TEST(QuoteEditing, AMouseClickOnAnotherEntryStoresTheTypedQuantity) {
 // On the smallest screen the cover still hides every control of the work area.
 TEST(MainWindowLayout, TheCoverHidesTheWorkAreaOnTheSmallestScreen) {
   Workspace ws({800, 600});
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   for (QWidget* c : w.workArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (c == w.cover || c == static_cast<QWidget*>(w.toolBar) || c == static_cast<QWidget*>(w.statusBar) || c->isHidden())
       continue;
@@ -244,13 +243,13 @@ TEST(MainWindowLayout, TheCoverHidesTheWorkAreaOnTheSmallestScreen) {
 // With "logo.jpg" missing, the closed customer's items stay hidden under the empty cover.
 TEST(MainWindowLayout, TheCoverHidesTheWorkAreaWithoutItsPicture) {
   Workspace ws;
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   ws.openQuote(QStringLiteral("张三"), threeItems(), 5);
   w.itemList->setCurrentRow(1);
   const QImage away = w.workArea->grab().toImage();
 
   QFile::remove(ws.runDir().file(QStringLiteral("/logo.jpg")));
-  CloseCurrentCustomer();
+  ws.window().CloseCurrentCustomer();
   ASSERT_TRUE(coverInFront(w));
   ASSERT_TRUE(w.cover->pixmap().isNull());
   const QImage covered = w.workArea->grab().toImage();
@@ -302,18 +301,17 @@ TEST(DisplayBoxes, DisabledButReadable) {
 // fits every part label of a 1024 × 768 screen, beside its box.
 TEST(MainWindowLayout, TheLongestPartNameWithItsNumberFitsItsLabel) {
   Workspace ws({1024, 768});
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   TableBinding parts;
   parts.setFile(ProjectPartTablePath());
-  const int bytes = parts.columnWidth(2);  // DataName
+  const int bytes = parts.columnWidth(kProjectPartNameColumn);  // DataName
   ASSERT_GE(bytes, 2);
   const QString longest = QStringLiteral("儿童房（二层）北侧带飘窗的阳台区域及储物间").left(bytes / 2) + u"19";
   ASSERT_EQ(bytes / 2, 15) << "the pool of characters above is long enough";
+  ws.window().LabelPartBoxes(QStringList(kPartBoxes, longest));
   for (int k = 1; k <= kPartBoxes; ++k) {
     SCOPED_TRACE(k);
     QLabel* label = w.partLabel(k);
-    label->setText(longest);
-    ShowPartBox(label, w.partBox(k));
     EXPECT_LE(label->fontMetrics().horizontalAdvance(longest), label->contentsRect().width());
     EXPECT_LE(label->geometry().right(), w.partBox(k)->geometry().left());
     EXPECT_LE(w.partBox(k)->geometry().right(), w.partGroup->contentsRect().right());

@@ -1,7 +1,7 @@
 // Each page of a written sheet comes out on one page of A4: as many paper pages as the sheet
 // has pages, no row cut in two, no nearly empty page behind a page that ran over. Through
 // the real browser engine, into a PDF file and in the preview.
-#include "app/state.h"
+#include "customers/project_parts.h"
 #include "customers/quote_templates.h"
 #include "platform/files.h"
 #include "platform/print_fit.h"
@@ -101,15 +101,13 @@ const QuoteRow kLongName{38, QStringLiteral("客厅吊顶石膏板造型及暗�
 class SheetPagesOnPaper : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetState();
-    AppState& s = state();
-    s.CurrentCustomerName = QStringLiteral("张三");
-    s.CustomerAddress = QStringLiteral("幸福路8号");
-    s.CustomerGrade = QStringLiteral("中高级");
+    customer_.name = QStringLiteral("张三");
+    customer_.address = QStringLiteral("幸福路8号");
+    customer_.grade = QStringLiteral("中高级");
     const QStringList parts = QStringLiteral("客厅 餐厅 主卧 次卧 书房 厨房 主卫 客卫 阳台 玄关 走廊 储藏 衣帽 儿童 老人 露台 楼梯").split(u' ');
-    for (int k = 0; k < 17; ++k) s.ProjectParts[k] = parts[k];
-    ASSERT_TRUE(CreateQuoteTable(s.CurrentCustomerName));
-    binding_.setFile(QuoteTablePath(s.CurrentCustomerName));
+    for (int k = 0; k < kPrintedProjectParts; ++k) customer_.partNames[size_t(k)] = parts[k];
+    ASSERT_TRUE(CreateQuoteTable(customer_.name));
+    binding_.setFile(QuoteTablePath(customer_.name));
     layout_ = sharedPrinter().pageLayout();
     sharedPrinter().setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)));
   }
@@ -120,18 +118,18 @@ class SheetPagesOnPaper : public ::testing::Test {
   }
 
   void emptyTable() {
-    while (binding_.rowCount() > 0) binding_.deleteRows(1, 1);
+    while (binding_.rowCount() > 0) ASSERT_TRUE(binding_.deleteRows(1, 1));
   }
 
   void writeQuoteRows(const std::vector<QuoteRow>& rows) {
     for (const QuoteRow& r : rows) {
       binding_.insertRows(binding_.rowCount() + 1, 1);
       const int row = binding_.rowCount();
-      binding_.setCell(row, 1, r.name);
-      binding_.setCell(row, 6, markedText(row, r.descriptionBytes));
-      binding_.setCell(row, 7, QStringLiteral("1"));
+      binding_.setCell(row, quote_column::kName, r.name);
+      binding_.setCell(row, quote_column::kDescription, markedText(row, r.descriptionBytes));
+      binding_.setCell(row, quote_column::part(1), QStringLiteral("1"));
     }
-    WriteQuoteSheet(binding_, QStringLiteral("5600"));
+    WriteQuoteSheet(binding_, customer_, QStringLiteral("5600"));
   }
 
   // Each row gets all 17 parts with quantities of `partBytes` bytes together.
@@ -139,14 +137,14 @@ class SheetPagesOnPaper : public ::testing::Test {
     for (int i = 0; i < rows; ++i) {
       binding_.insertRows(binding_.rowCount() + 1, 1);
       const int row = binding_.rowCount();
-      binding_.setCell(row, 1, startMark(row));
+      binding_.setCell(row, quote_column::kName, startMark(row));
       const QString quantities(partBytes, u'7');
-      for (int k = 0; k < 17; ++k) {
-        const int from = k * partBytes / 17, to = (k + 1) * partBytes / 17;
-        binding_.setCell(row, 7 + k, quantities.mid(from, to - from));
+      for (int k = 0; k < kPrintedProjectParts; ++k) {
+        const int from = k * partBytes / kPrintedProjectParts, to = (k + 1) * partBytes / kPrintedProjectParts;
+        binding_.setCell(row, quote_column::part(k + 1), quantities.mid(from, to - from));
       }
     }
-    WriteDetailSheet(binding_, QStringLiteral("5600"));
+    WriteDetailSheet(binding_, customer_, QStringLiteral("5600"));
   }
 
   // The rows of each page as the sheet breaks them: the rows whose marks lie between two
@@ -201,6 +199,7 @@ class SheetPagesOnPaper : public ::testing::Test {
 
   test::RunDir run_;
   TableBinding binding_;
+  SheetCustomer customer_;
   QWidget window_;
   QPageLayout layout_;
 };

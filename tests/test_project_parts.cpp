@@ -1,7 +1,6 @@
 // Project parts in 客户信息窗口 as a user picks them, and where the chosen list lands: the
 // master row, 主窗口's part labels and boxes, the printed part slots.
 #include "app/state.h"
-#include "app/ui/customer_commands.h"
 #include "app/ui/main_window.h"
 #include "customers/customer_master.h"
 #include "customers/ui/customer_dialog.h"
@@ -28,12 +27,11 @@ namespace {
 class ProjectPartsTest : public ::testing::Test {
  protected:
   ProjectPartsTest() {
-    WireCustomerCommands(ws.window());
-    ws.window().newCustomerAction->trigger();
-    d = static_cast<CustomerDialog*>(loadedWindow(QStringLiteral("客户信息窗口")));
+    ws.controls().newCustomerAction->trigger();
+    d = loadedWindow<CustomerDialog>();
   }
   ~ProjectPartsTest() override {
-    if (Form* f = loadedWindow(QStringLiteral("客户信息窗口"))) destroyWindow(f);
+    if (Form* f = loadedWindow<CustomerDialog>()) destroyWindow(f);
     settle();
   }
 
@@ -107,24 +105,24 @@ TEST_F(ProjectPartsTest, TwentyFivePartsOnATwentyFourColumnMasterTable) {
   QStringList names;
   for (int i = 1; i <= 25; ++i) names.push_back(QStringLiteral("部位%1").arg(i, 2, 10, QLatin1Char('0')));
   for (const QString& name : names) add(name);
-  d->nameBox->setText(QStringLiteral("多部位客户"));
+  d->boxes.name->setText(QStringLiteral("多部位客户"));
   click(d->okButton);
   settle();
 
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   const QStringList row = masterRow(state().CustomerRow);
   ASSERT_EQ(row.size(), 24);
   EXPECT_EQ(row.mid(7), names.mid(0, 17)) << "the row keeps the first C − 7";
   for (int k = 1; k <= kPartBoxes; ++k) {
     EXPECT_EQ(w.partLabel(k)->text(), names[k - 1]);
-    EXPECT_TRUE(w.partBox(k)->isVisibleTo(&w));
+    EXPECT_TRUE(w.partBox(k)->isVisibleTo(&w.window));
   }
   for (int k = 1; k <= 17; ++k) EXPECT_EQ(state().ProjectParts[size_t(k - 1)], names[k - 1]);
   for (int k = 18; k <= 20; ++k) EXPECT_EQ(state().ProjectParts[size_t(k - 1)], QString());
 }
 
 TEST_F(ProjectPartsTest, FewerPartsHideThePairsAnEarlierCustomerShowed) {
-  MainWindow& w = ws.window();
+  MainControls& w = ws.controls();
   for (int k = 1; k <= 8; ++k) {
     w.partLabel(k)->setText(QStringLiteral("旧%1").arg(k));
     w.partLabel(k)->show();
@@ -133,13 +131,13 @@ TEST_F(ProjectPartsTest, FewerPartsHideThePairsAnEarlierCustomerShowed) {
   add(QStringLiteral("客厅"));
   add(QStringLiteral("主卧"));
   add(QStringLiteral("厨房"));
-  d->nameBox->setText(QStringLiteral("三部位客户"));
+  d->boxes.name->setText(QStringLiteral("三部位客户"));
   click(d->okButton);
   settle();
   for (int k = 1; k <= kPartBoxes; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(w.partLabel(k)->isVisibleTo(&w), k <= 3);
-    EXPECT_EQ(w.partBox(k)->isVisibleTo(&w), k <= 3);
+    EXPECT_EQ(w.partLabel(k)->isVisibleTo(&w.window), k <= 3);
+    EXPECT_EQ(w.partBox(k)->isVisibleTo(&w.window), k <= 3);
     if (k > 3) {
       EXPECT_EQ(w.partLabel(k)->text(), QString());
     }

@@ -1,6 +1,5 @@
 // The quote sheet "print.html", byte for byte. The expected pages are put together here from
 // the page's own fragments; each case says where the page breaks fall.
-#include "app/state.h"
 #include "customers/quote_templates.h"
 #include "platform/files.h"
 #include "platform/table_binding.h"
@@ -118,32 +117,23 @@ std::string expectedPage(const Customer& c, const QString& total, const std::vec
 class QuoteSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetState();
     ASSERT_TRUE(CreateQuoteTable(QStringLiteral("张三")));
     binding_.setFile(QuoteTablePath(QStringLiteral("张三")));
   }
   void TearDown() override { setMessageBoxResponder({}); }
 
-  void setCustomer(const Customer& c) {
-    AppState& s = state();
-    s.CurrentCustomerName = c.name;
-    s.CustomerPhone = c.phone;
-    s.CustomerAddress = c.address;
-    s.CustomerGrade = c.grade;
-    s.CustomerStartDate = c.start;
-    s.CustomerEndDate = c.end;
-  }
+  void setCustomer(const Customer& c) { customer_ = {c.name, c.phone, c.address, c.grade, c.start, c.end, {}}; }
 
   void addItems(const std::vector<Item>& items) {
     for (const Item& it : items) {
       binding_.insertRows(binding_.rowCount() + 1, 1);
       const int row = binding_.rowCount();
-      binding_.setCell(row, 1, it.name);
-      binding_.setCell(row, 3, it.unit);
-      binding_.setCell(row, 4, it.price);
-      binding_.setCell(row, 5, it.subtotal);
-      binding_.setCell(row, 6, it.description);
-      for (const auto& [k, text] : it.parts) binding_.setCell(row, 6 + k, text);
+      binding_.setCell(row, quote_column::kName, it.name);
+      binding_.setCell(row, quote_column::kUnit, it.unit);
+      binding_.setCell(row, quote_column::kPrice, it.price);
+      binding_.setCell(row, quote_column::kSubtotal, it.subtotal);
+      binding_.setCell(row, quote_column::kDescription, it.description);
+      for (const auto& [k, text] : it.parts) binding_.setCell(row, quote_column::part(k), text);
     }
   }
 
@@ -151,10 +141,11 @@ class QuoteSheetTest : public ::testing::Test {
 
   test::RunDir run_;
   TableBinding binding_;
+  SheetCustomer customer_;
 };
 
 TEST_F(QuoteSheetTest, EmptyTableGivesHeaderTableHeadAndFootnote) {
-  WriteQuoteSheet(binding_, QStringLiteral("0"));
+  WriteQuoteSheet(binding_, customer_, QStringLiteral("0"));
   // Spelled out once in full, without the helper that builds the other expectations.
   const QString expected =
       kPageStart + kHeadStart + kPicture + kTitle + kLine1[0] + kLine1[1] + kLine1[2] + kLine2[0] +
@@ -203,7 +194,7 @@ TEST_P(QuoteSheetLayout, BreaksPagesWhereTheLinesRunOut) {
   const Customer customer;
   setCustomer(customer);
   addItems(c.items);
-  WriteQuoteSheet(binding_, QStringLiteral("8765.4"));
+  WriteQuoteSheet(binding_, customer_, QStringLiteral("8765.4"));
   EXPECT_EQ(writtenPage(), expectedPage(customer, QStringLiteral("8765.4"), c.items, c.layout));
 }
 
@@ -249,7 +240,7 @@ TEST_F(QuoteSheetTest, QuantityIsThePlainSumOfEveryPartCell) {
   const Customer customer;
   setCustomer(customer);
   addItems(items);
-  WriteQuoteSheet(binding_, QStringLiteral("1"));
+  WriteQuoteSheet(binding_, customer_, QStringLiteral("1"));
   EXPECT_EQ(writtenPage(), expectedPage(customer, QStringLiteral("1"), items, rowsFromTo(1, int(items.size()))));
 }
 
@@ -271,7 +262,7 @@ TEST_P(QuoteSheetHeader, PrintsTheCustomerAsStored) {
   items[0].name = c.customer.name;  // markup in an item reaches the page as it does in the header
   items[0].description = c.customer.phone;
   addItems(items);
-  WriteQuoteSheet(binding_, c.total);
+  WriteQuoteSheet(binding_, customer_, c.total);
   EXPECT_EQ(writtenPage(), expectedPage(c.customer, c.total, items, {1}));
 }
 
@@ -297,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(QuoteSheetTest, EndsOnTheLastRow) {
   addItems(shortItems(40));
   binding_.goTo(3);
-  WriteQuoteSheet(binding_, QStringLiteral("0"));
+  WriteQuoteSheet(binding_, customer_, QStringLiteral("0"));
   EXPECT_EQ(binding_.currentRow(), 40);
 }
 
@@ -311,7 +302,7 @@ TEST_F(QuoteSheetTest, PageThatCannotBeWrittenLeavesWhatIsThereAndSaysNothing) {
     return int(kAnswerOk);
   });
   addItems(shortItems(2));
-  WriteQuoteSheet(binding_, QStringLiteral("0"));
+  WriteQuoteSheet(binding_, customer_, QStringLiteral("0"));
   EXPECT_TRUE(QDir(page + QStringLiteral("/old")).exists());
   EXPECT_EQ(boxes, 0);
 }

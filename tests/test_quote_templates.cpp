@@ -92,18 +92,18 @@ TEST_F(QuoteTableTest, ANewQuoteTableIsTheTwoImagesAndOpensEmpty) {
   // Rows go in like in any table, the long description included.
   const QString arts = QString(700, u'料');
   binding.insertRows(1, 1);
-  binding.setCell(1, 1, QStringLiteral("铺地砖"));
-  binding.setCell(1, 3, QStringLiteral("平米米"));
-  binding.setCell(1, 6, arts);
-  binding.setCell(1, 27, QStringLiteral("12.5"));
+  binding.setCell(1, quote_column::kName, QStringLiteral("铺地砖"));
+  binding.setCell(1, quote_column::kUnit, QStringLiteral("平米米"));
+  binding.setCell(1, quote_column::kDescription, arts);
+  binding.setCell(1, quote_column::part(21), QStringLiteral("12.5"));
   binding.setFile(QString());
   tables::forgetFile(QuoteTablePath(QStringLiteral("张三")));
   binding.setFile(QuoteTablePath(QStringLiteral("张三")));
   ASSERT_EQ(binding.rowCount(), 1);
-  EXPECT_EQ(binding.cell(1, 1), QStringLiteral("铺地砖"));
-  EXPECT_EQ(binding.cell(1, 3), QStringLiteral("平米"));
-  EXPECT_EQ(binding.cell(1, 6), arts);
-  EXPECT_EQ(binding.cell(1, 27), QStringLiteral("12.5"));
+  EXPECT_EQ(binding.cell(1, quote_column::kName), QStringLiteral("铺地砖"));
+  EXPECT_EQ(binding.cell(1, quote_column::kUnit), QStringLiteral("平米"));
+  EXPECT_EQ(binding.cell(1, quote_column::kDescription), arts);
+  EXPECT_EQ(binding.cell(1, quote_column::part(21)), QStringLiteral("12.5"));
   EXPECT_EQ(files::readFile(run_.file("/客户/张三.edb"))->size(), 2060 + 593);
 
   // Created again over a table with rows: empty again, every byte as new.

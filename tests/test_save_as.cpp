@@ -28,7 +28,7 @@ using namespace tarvano::test;
 
 namespace {
 
-SaveAsWindow* saveAsWindow() { return static_cast<SaveAsWindow*>(loadedWindow(QStringLiteral("另存为窗口"))); }
+SaveAsWindow* saveAsWindow() { return loadedWindow<SaveAsWindow>(); }
 
 QByteArray quoteBytes(const QString& name, const char* extension) {
   const QString edb = QuoteTablePath(name);
@@ -53,7 +53,7 @@ class SaveAsTest : public CustomerListTest {
   }
 
   void fill(SaveAsWindow* d, const QStringList& six) {
-    retypeEach({d->nameBox, d->addressBox, d->phoneBox, d->otherContactBox, d->startDateBox, d->endDateBox}, six);
+    retypeEach({d->boxes.name, d->boxes.address, d->boxes.phone, d->boxes.otherContact, d->boxes.startDate, d->boxes.endDate}, six);
   }
 };
 
@@ -95,7 +95,7 @@ TEST_F(SaveAsTest, ANewNameGetsARowWithTheSourcePartsAndCopiesOfTheQuoteFiles) {
   TableBinding copy;
   copy.setFile(QuoteTablePath(six[0]));
   EXPECT_EQ(copy.rowCount(), 1);
-  EXPECT_EQ(copy.cell(1, 1), QStringLiteral("铺地砖"));
+  EXPECT_EQ(copy.cell(1, quote_column::kName), QStringLiteral("铺地砖"));
   // The list shows the copy last, with nothing selected.
   CustomerListWindow* w = listWindow();
   EXPECT_EQ(captions(w->list).constLast(), six[0]);
@@ -164,7 +164,7 @@ TEST_F(SaveAsTest, ANameThatCannotNameAFileIsRefusedBeforeAnythingIsWritten) {
     MessageBoxes boxes;
     SaveAsWindow* d = openSaveAs(2);
     listWindow()->findBox->setText(c.findBox);
-    d->nameBox->setText(c.newName);  // pasted: no key types half a surrogate pair
+    d->boxes.name->setText(c.newName);  // pasted: no key types half a surrogate pair
     click(d->okButton);
     settle();
     ASSERT_EQ(boxes.shown().size(), 1u) << c.what;
@@ -246,7 +246,7 @@ TEST_F(SaveAsTest, APickedDateOverwritesItsBox) {
   struct Case {
     const char* picker;
     QLineEdit* box;
-  } cases[] = {{"日期框1", d->startDateBox}, {"日期框2", d->endDateBox}};
+  } cases[] = {{"日期框1", d->boxes.startDate}, {"日期框2", d->boxes.endDate}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picker);
     auto* picker = control<QDateEdit>(d, QString::fromUtf8(c.picker));

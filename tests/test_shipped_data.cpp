@@ -1,5 +1,8 @@
 // The run directory the build assembles: the shipped tables, the sample customer, the
 // artwork, and the tool that writes the tables without ever replacing one.
+#include "catalogue/catalogue_items.h"
+#include "customers/customer_master.h"
+#include "customers/project_parts.h"
 #include "customers/quote_templates.h"
 #include "platform/files.h"
 #include "platform/table_file.h"
@@ -22,9 +25,9 @@ using namespace tarvano;
 
 namespace {
 
-const QStringList kGrades = {QStringLiteral("中级"), QStringLiteral("中高级"), QStringLiteral("高级")};
+const QStringList kGrades(Grades().begin(), Grades().end());
 
-QString systemTable(const QString& name) { return files::runDirectory() + u"/系统数据库/" + name + u".edb"; }
+QString systemTable(const QString& name) { return files::systemTablePath(name); }
 
 tables::TablePtr mustOpen(const QString& path) {
   tables::TablePtr table = tables::openTable(path);
@@ -56,7 +59,7 @@ TEST_F(ShippedData, EveryTableOpensWithRows) {
 TEST_F(ShippedData, PriceListRowsAreCompleteCatalogueItems) {
   const tables::TablePtr categories = mustOpen(systemTable(QStringLiteral("项目类别")));
   ASSERT_TRUE(categories);
-  const QStringList categoryNames = columnValues(*categories, 1);
+  const QStringList categoryNames = columnValues(*categories, 1);  // the category table has one column
   const QStringList columnNames = {QStringLiteral("PName"), QStringLiteral("Unit"), QStringLiteral("Price"),
                                    QStringLiteral("Arts"), QStringLiteral("Class")};
 
@@ -66,11 +69,12 @@ TEST_F(ShippedData, PriceListRowsAreCompleteCatalogueItems) {
     ASSERT_TRUE(table);
     ASSERT_GE(table->columnCount(), 5);
     for (int c = 1; c <= 5; ++c) EXPECT_EQ(table->field(c).name, columnNames[c - 1]);
-    EXPECT_EQ(table->field(2).width, 4) << "a unit fits the quote's 计量单位 field";
+    EXPECT_EQ(table->field(price_column::kUnit).width, 4) << "a unit fits the quote's 计量单位 field";
 
     QSet<QString> names;
     for (int r = 1; r <= table->rowCount(); ++r) {
-      const QString name = table->cell(r, 1), unit = table->cell(r, 2), price = table->cell(r, 3);
+      const QString name = table->cell(r, price_column::kName), unit = table->cell(r, price_column::kUnit),
+                    price = table->cell(r, price_column::kPrice);
       SCOPED_TRACE(qPrintable(name));
       EXPECT_FALSE(name.isEmpty());
       EXPECT_FALSE(names.contains(name)) << "the picker takes the first row of a name";
@@ -79,11 +83,11 @@ TEST_F(ShippedData, PriceListRowsAreCompleteCatalogueItems) {
       EXPECT_LE(text::byteLength(unit), 4);
       EXPECT_GT(numbers::toNumber(price), 0);
       EXPECT_EQ(numbers::fromDouble(numbers::toNumber(price)), price) << "a price is a plain number";
-      EXPECT_GE(text::byteLength(table->cell(r, 4)), 40) << "every item describes its craft";
+      EXPECT_GE(text::byteLength(table->cell(r, price_column::kArts)), 40) << "every item describes its craft";
       if (list == u"附加") {
-        EXPECT_EQ(table->cell(r, 5), u"附加");
+        EXPECT_EQ(table->cell(r, price_column::kClass), u"附加");
       } else {
-        EXPECT_TRUE(categoryNames.contains(table->cell(r, 5)));
+        EXPECT_TRUE(categoryNames.contains(table->cell(r, price_column::kClass)));
       }
     }
   }
@@ -96,7 +100,7 @@ TEST_F(ShippedData, EveryCategoryHasItemsInEveryGrade) {
   for (const QString& grade : kGrades) {
     const tables::TablePtr prices = mustOpen(systemTable(grade));
     ASSERT_TRUE(prices);
-    const QStringList classes = columnValues(*prices, 5);
+    const QStringList classes = columnValues(*prices, price_column::kClass);
     for (const QString& category : columnValues(*categories, 1)) {
       EXPECT_TRUE(classes.contains(category)) << qPrintable(grade) << " " << qPrintable(category);
     }
@@ -109,7 +113,7 @@ TEST_F(ShippedData, PricesRiseFromGradeToGrade) {
     const tables::TablePtr table = mustOpen(systemTable(grade));
     ASSERT_TRUE(table);
     QMap<QString, double>& byName = prices.emplace_back();
-    for (int r = 1; r <= table->rowCount(); ++r) byName[table->cell(r, 1)] = numbers::toNumber(table->cell(r, 3));
+    for (int r = 1; r <= table->rowCount(); ++r) byName[table->cell(r, price_column::kName)] = numbers::toNumber(table->cell(r, price_column::kPrice));
   }
   int common = 0;
   for (auto it = prices[1].cbegin(); it != prices[1].cend(); ++it) {
@@ -139,21 +143,22 @@ TEST_F(ShippedData, MasterTableHoldsOneSampleCustomerWithItsQuote) {
   const tables::TablePtr master = mustOpen(systemTable(QStringLiteral("客户基本信息")));
   ASSERT_TRUE(master);
   EXPECT_EQ(master->columnCount(), 24);
-  EXPECT_EQ(master->field(5).name, u"开工日期");
-  EXPECT_EQ(master->field(6).name, u"竣工日期");
+  EXPECT_EQ(master->field(master_column::kStartDate).name, u"开工日期");
+  EXPECT_EQ(master->field(master_column::kEndDate).name, u"竣工日期");
   ASSERT_EQ(master->rowCount(), 1);
 
-  const QString customer = master->cell(1, 1);
+  const QString customer = master->cell(1, master_column::kName);
   EXPECT_FALSE(customer.isEmpty());
-  EXPECT_TRUE(kGrades.contains(master->cell(1, 7)));
+  EXPECT_TRUE(kGrades.contains(master->cell(1, master_column::kGrade)));
   const tables::TablePtr partTable = mustOpen(systemTable(QStringLiteral("工程部位")));
   ASSERT_TRUE(partTable);
-  const QStringList knownParts = columnValues(*partTable, 2);
+  const QStringList knownParts = columnValues(*partTable, kProjectPartNameColumn);
   int partCount = 0;
-  while (partCount + 8 <= 24 && !master->cell(1, partCount + 8).isEmpty()) ++partCount;
+  const int firstPart = master_column::kFirstPart, lastColumn = 24;
+  while (partCount + firstPart <= lastColumn && !master->cell(1, partCount + firstPart).isEmpty()) ++partCount;
   EXPECT_GE(partCount, 2);
-  for (int c = 8; c <= 24; ++c) {
-    if (c < partCount + 8) {
+  for (int c = firstPart; c <= lastColumn; ++c) {
+    if (c < partCount + firstPart) {
       EXPECT_TRUE(knownParts.contains(master->cell(1, c))) << c;
     } else {
       EXPECT_EQ(master->cell(1, c), QString()) << "the part names end at the first empty column";
@@ -171,25 +176,25 @@ TEST_F(ShippedData, MasterTableHoldsOneSampleCustomerWithItsQuote) {
 TEST_F(ShippedData, SampleQuoteItemsComeFromTheCustomersGrade) {
   const tables::TablePtr master = mustOpen(systemTable(QStringLiteral("客户基本信息")));
   ASSERT_TRUE(master);
-  const tables::TablePtr prices = mustOpen(systemTable(master->cell(1, 7)));
-  const tables::TablePtr quote = mustOpen(QuoteTablePath(master->cell(1, 1)));
+  const tables::TablePtr prices = mustOpen(PriceListPath(master->cell(1, master_column::kGrade)));
+  const tables::TablePtr quote = mustOpen(QuoteTablePath(master->cell(1, master_column::kName)));
   ASSERT_TRUE(prices && quote);
   int partCount = 0;
-  while (!master->cell(1, partCount + 8).isEmpty()) ++partCount;
+  while (!master->cell(1, partCount + master_column::kFirstPart).isEmpty()) ++partCount;
 
   for (int r = 1; r <= quote->rowCount(); ++r) {
     SCOPED_TRACE(r);
-    const QString name = quote->cell(r, 1);
+    const QString name = quote->cell(r, quote_column::kName);
     int item = 0;
-    for (int p = 1; p <= prices->rowCount() && item == 0; ++p) item = prices->cell(p, 1) == name ? p : 0;
+    for (int p = 1; p <= prices->rowCount() && item == 0; ++p) item = prices->cell(p, price_column::kName) == name ? p : 0;
     ASSERT_NE(item, 0) << qPrintable(name);
-    EXPECT_EQ(quote->cell(r, 2), prices->cell(item, 5));
-    EXPECT_EQ(quote->cell(r, 3), prices->cell(item, 2));
-    EXPECT_EQ(quote->cell(r, 4), prices->cell(item, 3));
-    EXPECT_EQ(quote->cell(r, 6), prices->cell(item, 4));
+    EXPECT_EQ(quote->cell(r, quote_column::kCategory), prices->cell(item, price_column::kClass));
+    EXPECT_EQ(quote->cell(r, quote_column::kUnit), prices->cell(item, price_column::kUnit));
+    EXPECT_EQ(quote->cell(r, quote_column::kPrice), prices->cell(item, price_column::kPrice));
+    EXPECT_EQ(quote->cell(r, quote_column::kDescription), prices->cell(item, price_column::kArts));
     double quantity = 0;
-    for (int k = 1; k <= 21; ++k) {
-      const QString cell = quote->cell(r, 6 + k);
+    for (int k = 1; k <= quote_column::kParts; ++k) {
+      const QString cell = quote->cell(r, quote_column::part(k));
       if (k > partCount) {
         EXPECT_EQ(cell, QString()) << "part" << k << " has no name";
       }
@@ -197,12 +202,13 @@ TEST_F(ShippedData, SampleQuoteItemsComeFromTheCustomersGrade) {
     }
     EXPECT_GT(quantity, 0);
     const double shownQuantity = numbers::toNumber(numbers::fromDouble(quantity));
-    EXPECT_EQ(quote->cell(r, 5), numbers::fromDouble(numbers::toNumber(quote->cell(r, 4)) * shownQuantity));
+    EXPECT_EQ(quote->cell(r, quote_column::kSubtotal),
+              numbers::fromDouble(numbers::toNumber(quote->cell(r, quote_column::kPrice)) * shownQuantity));
   }
 
   // The quote table began as the program's own empty template.
-  const auto edb = files::readFile(QuoteTablePath(master->cell(1, 1)));
-  const auto edt = files::readFile(tables::memoPathFor(QuoteTablePath(master->cell(1, 1))));
+  const auto edb = files::readFile(QuoteTablePath(master->cell(1, master_column::kName)));
+  const auto edt = files::readFile(tables::memoPathFor(QuoteTablePath(master->cell(1, master_column::kName))));
   ASSERT_TRUE(edb && edt);
   EXPECT_EQ(edb->left(16), QuoteTableTemplate().left(16));
   EXPECT_EQ(edb->mid(20, 2060 - 20), QuoteTableTemplate().mid(20)) << "only the record count differs";
@@ -278,10 +284,10 @@ TEST_F(TableTool, NeverReplacesATableThatExists) {
   {
     const tables::TablePtr prices = reopen(middle);
     ASSERT_TRUE(prices);
-    ASSERT_TRUE(prices->setCell(1, 3, QStringLiteral("999")));
+    ASSERT_TRUE(prices->setCell(1, price_column::kPrice, QStringLiteral("999")));
     const tables::TablePtr customers = reopen(master);
     ASSERT_TRUE(customers && customers->appendRow());
-    ASSERT_TRUE(customers->setCell(2, 1, QStringLiteral("张三")));
+    ASSERT_TRUE(customers->setCell(2, master_column::kName, QStringLiteral("张三")));
     const tables::TablePtr items = reopen(quote);
     ASSERT_TRUE(items && items->deleteRow(1));
     tables::syncAll();
@@ -291,8 +297,8 @@ TEST_F(TableTool, NeverReplacesATableThatExists) {
 
   const ToolRun again = runTool(sourcesPath(), dir_.path());
   ASSERT_EQ(again.exitCode, 0) << qPrintable(again.errors);
-  EXPECT_EQ(reopen(middle)->cell(1, 3), u"999");
-  EXPECT_EQ(reopen(master)->cell(2, 1), u"张三");
+  EXPECT_EQ(reopen(middle)->cell(1, price_column::kPrice), u"999");
+  EXPECT_EQ(reopen(master)->cell(2, master_column::kName), u"张三");
   EXPECT_EQ(reopen(quote)->rowCount(), quoteRows);
   const tables::TablePtr high = reopen(file(QStringLiteral("/系统数据库/高级.edb")));
   ASSERT_TRUE(high) << "a missing table comes back";

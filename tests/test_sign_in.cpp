@@ -98,8 +98,8 @@ TEST_F(SignInTest, EnterPressesTheChosenDefaultButton) {
 
 TEST_F(SignInTest, ThirdWrongPasswordWithoutTheManagerEndsTheProgramKeepingTypedWork) {
   // A quantity typed into 主窗口 but not yet stored by leaving the box.
-  ws.window().partBox(2)->clear();
-  typeInto(ws.window().partBox(2), QStringLiteral("7"));
+  ws.controls().partBox(2)->clear();
+  typeInto(ws.controls().partBox(2), QStringLiteral("7"));
   SignInWindow* w = openSignInFromMainWindow();
   for (const QString& wrong : {QStringLiteral("x"), QStringLiteral("y")}) {
     signInWith(w, kAdmin, wrong);

@@ -38,14 +38,14 @@ class Supplementary : public ::testing::Test {
     window = open();
   }
   ~Supplementary() override {
-    if (Form* f = loadedWindow(S("补充定额窗口"))) destroyWindow(f);
+    destroyLoadedWindow<SupplementaryWindow>();
     settle();
   }
 
-  MainWindow& w() { return ws.window(); }
+  MainControls& w() { return ws.controls(); }
   SupplementaryWindow* open() {
-    click(control<QPushButton>(&w(), S("添加补充项目按钮")));
-    return static_cast<SupplementaryWindow*>(loadedWindow(S("补充定额窗口")));
+    click(control<QPushButton>(&w().window, S("添加补充项目按钮")));
+    return loadedWindow<SupplementaryWindow>();
   }
   QListWidget* list() { return control<QListWidget>(window, S("列表框1")); }
   QLineEdit* box(int k) { return control<QLineEdit>(window, QStringLiteral("编辑框%1").arg(k)); }
@@ -69,7 +69,7 @@ class Supplementary : public ::testing::Test {
 TEST_F(Supplementary, OpensBesideTheMainWindowListingEveryNameInTableOrder) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle(), S("补充定额"));
-  EXPECT_EQ(window->parentWidget(), &w());
+  EXPECT_EQ(window->parentWidget(), &w().window);
   EXPECT_EQ(window->windowModality(), Qt::NonModal);
   EXPECT_EQ(list_box::texts(list()), kShippedNames);
   EXPECT_EQ(list_box::selectedIndex(list()), -1);

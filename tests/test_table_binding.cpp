@@ -298,7 +298,7 @@ TEST_F(BindingTest, TheListenerHearsOfRowAndCellChanges) {
   binding_.move(1);
   binding_.setCell(1, 1, "x");
   binding_.insertRows(4, 1);
-  binding_.deleteRows(4, 1);
+  EXPECT_TRUE(binding_.deleteRows(4, 1));
   EXPECT_EQ(calls, 5);
   binding_.goTo(9);
   binding_.insertRows(9, 1);

@@ -249,8 +249,8 @@ TEST_F(UserAdminTest, DeletingTheSignedInUserEndsTheProgramKeepingTypedWork) {
     signInWith(qobject_cast<SignInWindow*>(w), kAdmin, kAdminPassword);
   });
   ASSERT_EQ(state().UserNames, (QStringList{kAdmin, kZhang, kAdmin}));
-  ws.window().partBox(2)->clear();
-  typeInto(ws.window().partBox(2), QStringLiteral("12.5"));
+  ws.controls().partBox(2)->clear();
+  typeInto(ws.controls().partBox(2), QStringLiteral("12.5"));
 
   answerBoxes({kAnswerOk});
   chooseWithModal(QStringLiteral("删除用户"), [&](QWidget* w) {

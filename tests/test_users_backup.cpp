@@ -174,8 +174,8 @@ TEST_F(UsersBackupTest, RestoredBackupBringsBackTheUsers) {
   // Afterwards: a new user and a new administrator password.
   ASSERT_TRUE(WriteUserPassword(QStringLiteral("王五"), PasswordDigest(QStringLiteral("w5"))));
   ASSERT_TRUE(WriteUserPassword(kAdmin, PasswordDigest(QStringLiteral("later"))));
-  ws.window().partBox(2)->clear();
-  typeInto(ws.window().partBox(2), QStringLiteral("3"));
+  ws.controls().partBox(2)->clear();
+  typeInto(ws.controls().partBox(2), QStringLiteral("3"));
 
   answerBoxes({kAnswerYes, kAnswerOk});
   chosen = backup;

@@ -91,8 +91,9 @@ TEST(Windows, TheUsersCloseAsksMayClose) {
 TEST(Windows, ABlockingLoadReturnsWhenTheWindowIsGone) {
   Counts counts;
   Probe::counts = &counts;
-  onNextModal([](QWidget* modal) { destroyWindow(static_cast<Form*>(modal)); });
+  const NextModal closer = onNextModal([](QWidget* modal) { destroyWindow(static_cast<Form*>(modal)); });
   EXPECT_EQ(loadWindow<Probe>(nullptr, true, QStringLiteral("丙窗口")), nullptr);
+  EXPECT_TRUE(closer.acted());
   EXPECT_EQ(counts.created, 1);
   EXPECT_EQ(counts.destroyed, 1);
 }
@@ -122,7 +123,7 @@ TEST(ListBoxes, TheUserCannotUnchooseAnEntry) {
   list.addItems({QStringLiteral("甲"), QStringLiteral("乙")});
   list.show();
   int events = 0;
-  QObject::connect(&list, &QListWidget::itemSelectionChanged, [&] { ++events; });
+  QObject::connect(&list, &QListWidget::itemSelectionChanged, &list, [&] { ++events; });
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
   EXPECT_EQ(list_box::selectedIndex(&list), 1);
   EXPECT_EQ(events, 1);
@@ -157,7 +158,7 @@ TEST(MessageBox, FlagsGiveIconButtonsAndAnswers) {
     for (const bool escape : {false, true}) {
       QMessageBox::Icon icon = QMessageBox::NoIcon;
       std::vector<QMessageBox::StandardButton> buttons;
-      onNextModal([&](QWidget* modal) {
+      const NextModal responder = onNextModal([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
         icon = box->icon();
@@ -166,6 +167,7 @@ TEST(MessageBox, FlagsGiveIconButtonsAndAnswers) {
         else box->defaultButton()->click();
       });
       const int answer = messageBox(QStringLiteral("文本"), c.flags, QStringLiteral("标题"));
+      EXPECT_TRUE(responder.acted()) << c.flags;
       EXPECT_EQ(answer, escape ? c.escapeAnswer : c.enterAnswer) << c.flags << (escape ? " escape" : " default");
       EXPECT_EQ(icon, c.icon) << c.flags;
       std::sort(buttons.begin(), buttons.end());

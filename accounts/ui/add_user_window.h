@@ -10,6 +10,8 @@ namespace tarvano {
 class AddUserWindow : public Form {
   Q_OBJECT
  public:
+  static constexpr QStringView kName = u"添加新用户窗口";
+
   explicit AddUserWindow(QWidget* parent = nullptr);
 
   QLineEdit* nameBox = nullptr;          // 用户编辑框

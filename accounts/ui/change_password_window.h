@@ -10,6 +10,8 @@ namespace tarvano {
 class ChangePasswordWindow : public Form {
   Q_OBJECT
  public:
+  static constexpr QStringView kName = u"修改用户口令窗口";
+
   explicit ChangePasswordWindow(QWidget* parent = nullptr);
 
   void created() override;

@@ -10,6 +10,8 @@ namespace tarvano {
 class DeleteUserWindow : public Form {
   Q_OBJECT
  public:
+  static constexpr QStringView kName = u"删除用户窗口";
+
   explicit DeleteUserWindow(QWidget* parent = nullptr);
 
   void created() override;

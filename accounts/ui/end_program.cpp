@@ -1,12 +1,24 @@
 #include "accounts/ui/end_program.h"
 
-#include "app/ui/main_window.h"
 #include "platform/process.h"
+#include "platform/ui/window.h"
+
+#include <QPointer>
 
 namespace tarvano {
 
+namespace {
+QPointer<Form>& windowToDestroyFirst() {
+  static QPointer<Form> window;
+  return window;
+}
+}  // namespace
+
+void DestroyFirstOnProgramEnd(Form* window) { windowToDestroyFirst() = window; }
+
 void EndProgramKeepingWork() {
-  if (MainWindow* main = mainWindow()) destroyWindow(main);
+  // destroyWindow passes over a window that is already going.
+  destroyWindow(windowToDestroyFirst());
   process::endProcess(0);
 }
 

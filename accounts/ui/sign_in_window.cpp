@@ -105,7 +105,7 @@ bool SignInWindow::mayClose() {
 }
 
 void OpenSignInWindow(QWidget* parent, bool blocking) {
-  loadWindow<SignInWindow>(parent, blocking, QStringLiteral("登录窗口"));
+  loadWindow<SignInWindow>(parent, blocking);
 }
 
 }  // namespace tarvano

@@ -14,6 +14,8 @@ namespace tarvano {
 class SignInWindow : public Form {
   Q_OBJECT
  public:
+  static constexpr QStringView kName = u"登录窗口";
+
   explicit SignInWindow(QWidget* parent = nullptr);
 
   void created() override;

@@ -16,11 +16,6 @@ namespace tarvano {
 
 namespace {
 
-const QString& managerName() {
-  static const QString name = QStringLiteral("报价管理器窗口");
-  return name;
-}
-
 void fillUserConfigMenu(QMenu* menu) {
   QObject::connect(menu->addAction(QStringLiteral("重登录")), &QAction::triggered, menu,
                    [] { OpenSignInWindow(nullptr, true); });
@@ -42,23 +37,23 @@ bool passesRightsCheck() {
 
 }  // namespace
 
-bool CatalogueManagerLoaded() { return isLoaded(managerName()); }
+bool CatalogueManagerLoaded() { return loadedWindow<CatalogueManagerWindow>() != nullptr; }
 
 void OpenCatalogueManager() {
-  auto* manager = loadWindow<CatalogueManagerWindow>(nullptr, false, managerName());
+  auto* manager = loadWindow<CatalogueManagerWindow>(nullptr, false);
   fillUserConfigMenu(manager->userConfigMenu());
 }
 
 void AddUserCommand() {
-  if (passesRightsCheck()) loadWindow<AddUserWindow>(nullptr, true, QStringLiteral("添加新用户窗口"));
+  if (passesRightsCheck()) loadWindow<AddUserWindow>(nullptr, true);
 }
 
 void DeleteUserCommand() {
-  if (passesRightsCheck()) loadWindow<DeleteUserWindow>(nullptr, true, QStringLiteral("删除用户窗口"));
+  if (passesRightsCheck()) loadWindow<DeleteUserWindow>(nullptr, true);
 }
 
 void ChangePasswordCommand() {
-  loadWindow<ChangePasswordWindow>(nullptr, true, QStringLiteral("修改用户口令窗口"));
+  loadWindow<ChangePasswordWindow>(nullptr, true);
 }
 
 }  // namespace tarvano

@@ -46,6 +46,6 @@ AboutWindow::AboutWindow(QWidget* parent) : Form(parent) {
   }
 }
 
-void LoadAboutWindow() { loadWindow<AboutWindow>(nullptr, true, QStringLiteral("关于窗口")); }
+void LoadAboutWindow() { loadWindow<AboutWindow>(nullptr, true); }
 
 }  // namespace tarvano

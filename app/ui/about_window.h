@@ -8,6 +8,8 @@ namespace tarvano {
 class AboutWindow : public Form {
   Q_OBJECT
  public:
+  static constexpr QStringView kName = u"关于窗口";
+
   explicit AboutWindow(QWidget* parent = nullptr);
 };
 

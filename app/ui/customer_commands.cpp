@@ -1,84 +1,46 @@
-#include "app/ui/customer_commands.h"
-
+// 主窗口: 文件>新建 and 文件>打开, the two roads into a quote, a new customer through
+// 客户信息窗口 and a stored one through 客户窗口. Both first clear the work area.
 #include "app/state.h"
 #include "app/ui/main_window.h"
-#include "app/ui/quote_editing.h"
 #include "customers/ui/customer_dialog.h"
 #include "customers/ui/customer_list_window.h"
 
 #include <QAction>
 #include <QLineEdit>
-#include <QRadioButton>
 
 namespace tarvano {
 
-namespace {
-
-constexpr int kNewCustomer = 1;
-constexpr int kExistingCustomer = 2;
-
-// An exclusive radio box cannot simply be switched off; its group is suspended meanwhile.
-void TurnOffGradeBoxes(MainWindow& w) {
-  for (auto it = w.gradeBoxes.rbegin(); it != w.gradeBoxes.rend(); ++it) {
-    QRadioButton* box = *it;
-    box->setAutoExclusive(false);
-    box->setChecked(false);
-    box->setAutoExclusive(true);
-  }
+void MainWindow::wireCustomerCommands() {
+  connect(newCustomerAction_, &QAction::triggered, this, [this] { NewCustomerCommand(); });
+  connect(openCustomerAction_, &QAction::triggered, this, [this] { OpenCustomerCommand(); });
 }
 
-// A 客户信息窗口 left open works on the customer row and in the mode it was opened with;
-// the command is about to set up another, so it goes first, as its close box would.
-void CloseOpenCustomerDialog() {
-  if (Form* dialog = loadedWindow(QStringLiteral("客户信息窗口"))) destroyWindow(dialog);
+void MainWindow::ClearWorkArea() {
+  state().CustomerDialogMode = kNewCustomerMode;
+  CloseQuoteTable();
+  for (QLineEdit* box : {categoryBox_, nameBox_, unitBox_, priceBox_, totalQuantityBox_, subtotalBox_}) box->clear();
+  for (int k = 1; k <= kPartBoxes; ++k) partBox(k)->clear();
 }
 
-// A row chosen later in a 客户窗口 left open would make its customer the current one under
-// the new customer's dialog and quote.
-void CloseOpenCustomerList() {
-  if (Form* list = loadedWindow(QStringLiteral("客户窗口"))) destroyWindow(list);
-}
-
-}  // namespace
-
-void ClearWorkArea() {
-  state().CustomerDialogMode = kNewCustomer;
-  MainWindow* w = mainWindow();
-  if (!w) return;
-  CloseQuoteTable(*w);
-  for (QLineEdit* box : {w->categoryBox, w->nameBox, w->unitBox, w->priceBox, w->totalQuantityBox, w->subtotalBox})
-    box->clear();
-  for (int k = 1; k <= kPartBoxes; ++k) w->partBox(k)->clear();
-}
-
-void NewCustomerCommand() {
-  MainWindow* w = mainWindow();
-  if (!w) return;
-  CloseOpenCustomerDialog();
-  CloseOpenCustomerList();
+void MainWindow::NewCustomerCommand() {
+  // A 客户信息窗口 left open works on the customer row and in the mode it was opened with;
+  // the command is about to set up another, so it goes first, as its close box would.
+  destroyLoadedWindow<CustomerDialog>();
+  // A row chosen later in a 客户窗口 left open would make its customer the current one under
+  // the new customer's dialog and quote.
+  destroyLoadedWindow<CustomerListWindow>();
   ClearWorkArea();
-  loadWindow<CustomerDialog>(w, false, QStringLiteral("客户信息窗口"));
-  TurnOffGradeBoxes(*w);
+  loadWindow<CustomerDialog>(this, false);
+  UncheckGradeBoxes();
 }
 
-void OpenCustomerCommand() {
-  MainWindow* w = mainWindow();
-  if (!w) return;
-  CloseOpenCustomerDialog();
-  TurnOffGradeBoxes(*w);
+void MainWindow::OpenCustomerCommand() {
+  destroyLoadedWindow<CustomerDialog>();
+  UncheckGradeBoxes();
   ClearWorkArea();
   if (!state().CurrentCustomerName.isEmpty()) CloseCurrentCustomer();
-  state().CustomerDialogMode = kExistingCustomer;
-  loadWindow<CustomerListWindow>(w, false, QStringLiteral("客户窗口"));
-}
-
-void WireCustomerCommands(MainWindow& window) {
-  // Wired once per window, however often this is called: a command must not run twice.
-  static const char* const kWired = "customerCommandsWired";
-  if (window.property(kWired).toBool()) return;
-  window.setProperty(kWired, true);
-  QObject::connect(window.newCustomerAction, &QAction::triggered, &window, [] { NewCustomerCommand(); });
-  QObject::connect(window.openCustomerAction, &QAction::triggered, &window, [] { OpenCustomerCommand(); });
+  state().CustomerDialogMode = kExistingCustomerMode;
+  loadWindow<CustomerListWindow>(this, false);
 }
 
 }  // namespace tarvano

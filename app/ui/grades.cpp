@@ -1,76 +1,90 @@
-#include "app/ui/grades.h"
-
+// 主窗口: the grade radio boxes 单选框1 "中级", 单选框2 "中高级", 单选框3 "高级", one per grade in
+// the order of Grades(). A user's click makes the box's grade the customer's grade and the
+// price grade, re-prices the open quote from that grade's price list and stores the grade in
+// the customer's master row; Enter on a box only recomputes. A box that the program checks
+// or unchecks runs nothing.
 #include "app/state.h"
 #include "app/ui/main_window.h"
-#include "app/ui/quote_editing.h"
+#include "catalogue/catalogue_items.h"
 #include "catalogue/quote_repricing.h"
 #include "customers/customer_master.h"
-#include "customers/customer_names.h"
 #include "platform/table_file.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/list_box.h"
-#include "sheets/ui/compute_all.h"
 
 #include <QListWidget>
 #include <QRadioButton>
 
 namespace tarvano {
 
-namespace {
+void MainWindow::wireGrades() {
+  for (QRadioButton* box : gradeBoxes_) {
+    // clicked, not toggled: a box the program checks must not re-price anything.
+    connect(box, &QRadioButton::clicked, this, [this, box] { ChooseGrade(box->text()); });
+    focus::onKeyUp(box, [this](int key) {
+      if (key == focus::kEnter) ComputeAllAndWriteSheets();
+    });
+  }
+}
+
+void MainWindow::CheckGradeBox(const QString& grade) {
+  for (size_t i = 0; i < gradeBoxes_.size(); ++i) {
+    if (grade == Grades()[i]) gradeBoxes_[i]->setChecked(true);
+  }
+}
+
+// An exclusive radio box cannot simply be switched off; its group is suspended meanwhile.
+// The boxes go from 单选框3 to 单选框1.
+void MainWindow::UncheckGradeBoxes() {
+  for (auto it = gradeBoxes_.rbegin(); it != gradeBoxes_.rend(); ++it) {
+    QRadioButton* box = *it;
+    box->setAutoExclusive(false);
+    box->setChecked(false);
+    box->setAutoExclusive(true);
+  }
+}
 
 // Row 1 current and entry 0 selected, and with RecalcCurrentItem the boxes hold row 1's own
 // totals: while entry 0 is selected, compute-all stores the shown boxes into row 1, so they
 // must not be another row's.
-void ShowFirstItemForComputing(MainWindow& w) {
-  w.binding().first();
-  list_box::select(w.itemList, 0);
+void MainWindow::showFirstItemForComputing() {
+  binding_.first();
+  list_box::select(itemList_, 0);
   RecalcCurrentItem();
 }
 
-}  // namespace
-
-void RepriceForGrade(MainWindow& w) {
+void MainWindow::RepriceForGrade() {
   const AppState& s = state();
   // Closing the quote stores a quantity typed and not yet stored, so its amount counts it.
-  w.binding().setFile(QString());
+  binding_.setFile(QString());
   // The quote whose items the list shows, and the master row only when it is that customer's.
   GradeChange change;
   change.grade = s.CustomerGrade;
   change.priceListPath = PriceListPath(s.PriceGrade);
-  change.quotePath = ItemListQuotePath();
+  change.quotePath = quotePath();
   change.masterPath = CustomerMasterTablePath();
   change.customerName = s.ItemListCustomerName;
   change.customerRow = s.CustomerRow;
-  change.entries = list_box::texts(w.itemList);
+  change.entries = list_box::texts(itemList_);
   RepriceQuoteForGrade(change);
 
-  w.binding().setFile(ItemListQuotePath());
-  ShowFirstItemForComputing(w);
+  ReopenQuote();
+  showFirstItemForComputing();
   ComputeAllAndWriteSheets();
-  w.binding().first();
-  list_box::select(w.itemList, 0);
+  binding_.first();
+  list_box::select(itemList_, 0);
   tables::syncAll();
 }
 
-void ChooseGrade(MainWindow& w, const QString& grade) {
+void MainWindow::ChooseGrade(const QString& grade) {
   AppState& s = state();
   s.PriceGrade = grade;
   s.CustomerGrade = grade;
-  RepriceForGrade(w);
+  RepriceForGrade();
   s.GrandTotal = 0;
-  w.binding().first();
+  binding_.first();
   ComputeAllAndWriteSheets();
   ComputeAllAndWriteSheets();
-}
-
-void WireGradeBoxes(MainWindow& w) {
-  for (QRadioButton* box : w.gradeBoxes) {
-    // clicked, not toggled: a box the program checks must not re-price anything.
-    QObject::connect(box, &QRadioButton::clicked, &w, [&w, box] { ChooseGrade(w, box->text()); });
-    focus::onKeyUp(box, [](int key) {
-      if (key == focus::kEnter) ComputeAllAndWriteSheets();
-    });
-  }
 }
 
 }  // namespace tarvano

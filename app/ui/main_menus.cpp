@@ -2,7 +2,6 @@
 
 #include "accounts/ui/sign_in_window.h"
 #include "app/ui/about_window.h"
-#include "app/ui/customer_commands.h"
 #include "app/ui/main_window.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -61,11 +60,6 @@ QMenu* addMenu(QWidget* parentMenu, const QString& caption, const QIcon& icon = 
   return menu;
 }
 
-void moveCover(MainWindow& w, int topBy, int heightBy) {
-  const QRect g = w.cover->geometry();
-  w.cover->setGeometry(g.x(), g.y() + topBy, g.width(), g.height() + heightBy);
-}
-
 }  // namespace
 
 MainMenus::MainMenus(MainWindow& window) : QObject(&window), window_(window) {
@@ -79,13 +73,13 @@ MainMenus::MainMenus(MainWindow& window) : QObject(&window), window_(window) {
 
 void MainMenus::buildMenus() {
   MainWindow& w = window_;
-  QMenuBar* bar = w.menuBar;
+  QMenuBar* bar = w.menuBar_;
 
   fileMenu = addMenu(bar, QStringLiteral("文件(&F)"));
-  w.fileMenu = fileMenu;
-  w.newCustomerAction =
+  w.fileMenu_ = fileMenu;
+  w.newCustomerAction_ =
       addItem(fileMenu, QStringLiteral("新建        "), desktopIcon(QStringLiteral("document-new"), QStyle::SP_FileIcon));
-  w.openCustomerAction = addItem(fileMenu, QStringLiteral("打开        "),
+  w.openCustomerAction_ = addItem(fileMenu, QStringLiteral("打开        "),
                                  desktopIcon(QStringLiteral("document-open"), QStyle::SP_DirOpenIcon));
   fileMenu->addSeparator();
   printMenu = addMenu(fileMenu, QStringLiteral("打印        "), desktopIcon(QStringLiteral("document-print")));
@@ -103,12 +97,12 @@ void MainMenus::buildMenus() {
   // The print commands read the total's text at the moment they run: it is what tells
   // whether a total has been computed yet.
   connect(previewQuote, &QAction::triggered, this,
-          [&w] { PreviewQuoteSheet(w.grandTotalBox->text(), *w.quoteSheetView); });
+          [&w] { PreviewQuoteSheet(w.grandTotalBox_->text(), *w.quoteSheetView_); });
   connect(previewDetail, &QAction::triggered, this,
-          [&w] { PreviewDetailSheet(w.grandTotalBox->text(), *w.detailSheetView); });
-  connect(printQuote, &QAction::triggered, this, [&w] { PrintQuoteSheet(*w.quoteSheetView); });
-  connect(printDetail, &QAction::triggered, this, [&w] { PrintDetailSheet(*w.detailSheetView); });
-  connect(pageSetup, &QAction::triggered, this, [&w] { PageSetup(*w.quoteSheetView); });
+          [&w] { PreviewDetailSheet(w.grandTotalBox_->text(), *w.detailSheetView_); });
+  connect(printQuote, &QAction::triggered, this, [&w] { PrintQuoteSheet(*w.quoteSheetView_); });
+  connect(printDetail, &QAction::triggered, this, [&w] { PrintDetailSheet(*w.detailSheetView_); });
+  connect(pageSetup, &QAction::triggered, this, [&w] { PageSetup(*w.quoteSheetView_); });
   connect(exit, &QAction::triggered, this, [] { EndProgram(); });
 
   // Cut, copy and paste are there for the look of an ordinary program; they do nothing.
@@ -137,7 +131,7 @@ void MainMenus::buildMenus() {
 }
 
 void MainMenus::buildToolbar() {
-  QToolBar* bar = window_.toolBar;
+  QToolBar* bar = window_.toolBar_;
   bar->setIconSize(QSize(20, 20));
   bar->setMovable(false);
   bar->setFloatable(false);
@@ -169,7 +163,7 @@ void MainMenus::buildToolbar() {
 }
 
 void MainMenus::buildStatusBar() {
-  QStatusBar* bar = window_.statusBar;
+  QStatusBar* bar = window_.statusBar_;
   bar->setSizeGripEnabled(false);
   const QString texts[2] = {QStringLiteral("     TarvanoV2.0"), QString()};
   for (size_t i = 0; i < statusPanels.size(); ++i) {
@@ -189,8 +183,8 @@ void MainMenus::buildTray() {
 
 void MainMenus::ToolbarButtonClicked(int number) {
   switch (number) {
-    case 1: NewCustomerCommand(); break;
-    case 2: OpenCustomerCommand(); break;
+    case 1: window_.NewCustomerCommand(); break;
+    case 2: window_.OpenCustomerCommand(); break;
     case 8: previewMenu->popup(QCursor::pos()); break;
     case 9: printMenu->popup(QCursor::pos()); break;
     default: break;  // cut, copy, paste and the separators
@@ -200,21 +194,21 @@ void MainMenus::ToolbarButtonClicked(int number) {
 void MainMenus::ToolbarDoubleClicked() { messageBox(bannerText(), kMbInformation, QStringLiteral("信息:")); }
 
 void MainMenus::ToggleToolbar() {
-  QToolBar* bar = window_.toolBar;
+  QToolBar* bar = window_.toolBar_;
   const bool hiding = !bar->isHidden();
   bar->setVisible(!hiding);
-  moveCover(window_, hiding ? -kToolbarShift : kToolbarShift, hiding ? kToolbarShift : -kToolbarShift);
+  window_.MoveCover(hiding ? -kToolbarShift : kToolbarShift, hiding ? kToolbarShift : -kToolbarShift);
 }
 
 void MainMenus::ToggleStatusBar() {
-  QStatusBar* bar = window_.statusBar;
+  QStatusBar* bar = window_.statusBar_;
   const bool hiding = !bar->isHidden();
   bar->setVisible(!hiding);
-  moveCover(window_, 0, hiding ? kStatusBarShift : -kStatusBarShift);
+  window_.MoveCover(0, hiding ? kStatusBarShift : -kStatusBarShift);
   // Nothing reads the setting back and a settings file that cannot be written must not
   // stop the toggle, so the outcome is not looked at.
-  ini::writeKey(files::runDirectory() + QStringLiteral("/set.ini"), QStringLiteral("设置"), QStringLiteral("状态条"),
-                hiding ? QStringLiteral("隐藏") : QStringLiteral("可见"));
+  static_cast<void>(ini::writeKey(files::runDirectory() + QStringLiteral("/set.ini"), QStringLiteral("设置"),
+                                  QStringLiteral("状态条"), hiding ? QStringLiteral("隐藏") : QStringLiteral("可见")));
 }
 
 void MainMenus::WindowStateChanged() {
@@ -232,7 +226,7 @@ void MainMenus::TrayActivated(QSystemTrayIcon::ActivationReason reason) {
 
 bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &window_ && event->type() == QEvent::WindowStateChange) WindowStateChanged();
-  if (watched == window_.toolBar && event->type() == QEvent::MouseButtonDblClick) ToolbarDoubleClicked();
+  if (watched == window_.toolBar_ && event->type() == QEvent::MouseButtonDblClick) ToolbarDoubleClicked();
   return QObject::eventFilter(watched, event);
 }
 
@@ -241,11 +235,9 @@ MainMenus& BuildMainMenus(MainWindow& window) { return *new MainMenus(window); }
 MainMenus* menusOf(MainWindow& window) { return window.findChild<MainMenus*>(QString(), Qt::FindDirectChildrenOnly); }
 
 void RestoreMainWindow() {
-  if (MainWindow* w = mainWindow()) w->showNormal();
+  if (MainWindow* w = loadedWindow<MainWindow>()) w->showNormal();
 }
 
-void EndProgram() {
-  if (MainWindow* w = mainWindow()) destroyWindow(w);
-}
+void EndProgram() { destroyLoadedWindow<MainWindow>(); }
 
 }  // namespace tarvano

@@ -14,7 +14,7 @@ int RunProgram() {
   // tables hold must reach the disk however the process ends normally.
   qAddPostRoutine([] { tables::syncAll(); });
 
-  auto* main = loadWindow<MainWindow>(nullptr, false, QStringLiteral("主窗口"));
+  auto* main = loadWindow<MainWindow>(nullptr, false);
   QObject::connect(main, &QObject::destroyed, qApp, &QCoreApplication::quit);
   QCoreApplication::exec();
   tables::syncAll();

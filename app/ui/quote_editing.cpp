@@ -1,119 +1,146 @@
-#include "app/ui/quote_editing.h"
-
+// 主窗口: editing the open customer's quote. The current item follows the item list, the part
+// boxes take the quantities, and the routines below keep the totals in step.
 #include "app/state.h"
 #include "app/ui/main_window.h"
+#include "catalogue/ui/add_item_window.h"
+#include "catalogue/ui/supplementary_window.h"
+#include "customers/customer_names.h"
 #include "customers/quote_templates.h"
-#include "platform/files.h"
 #include "platform/table_file.h"
 #include "platform/text.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/message_box.h"
-#include "sheets/ui/compute_all.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPixmap>
+#include <QPushButton>
 
 namespace tarvano {
 
-namespace {
+void MainWindow::wireQuoteEditing() {
+  for (int k = 1; k <= kPartBoxes; ++k) {
+    focus::onLost(partBox(k), [this] { RecalcCurrentItem(); });
+    focus::onKeyUp(partBox(k), [this](int key) {
+      if (key == focus::kEnter) ComputeAllAndWriteSheets();
+    });
+  }
+  connect(itemList_, &QListWidget::itemSelectionChanged, this, [this] { ItemListSelectionChanged(); });
+  focus::onGot(itemList_, [this] { ItemListGotFocus(); });
+  focus::onKeyUp(itemList_, [this](int key) {
+    if (key == focus::kEnter) ComputeAllAndWriteSheets();
+  });
+  connect(computeAllButton_, &QPushButton::clicked, this, [this] { ComputeAllAndWriteSheets(); });
+  focus::onKeyUp(computeAllButton_, [this](int key) {
+    if (key == focus::kEnter) ComputeAllAndWriteSheets();
+  });
+  connect(deleteButton_, &QPushButton::clicked, this, [this] { DeleteSelectedItem(); });
+  connect(exitButton_, &QPushButton::clicked, this, [this] { CloseCurrentCustomer(); });
+  connect(addItemButton_, &QPushButton::clicked, this, [this] { loadWindow<AddItemWindow>(this, false); });
+  connect(addSupplementButton_, &QPushButton::clicked, this, [this] { loadWindow<SupplementaryWindow>(this, false); });
+}
 
-double SumOfPartBoxes(const MainWindow& w) {
+// The table of the customer whose items the list shows (see ItemListCustomerName); none while
+// no customer is named: "/客户/.edb" is never a customer's file.
+QString MainWindow::quotePath() const {
+  const QString& name = state().ItemListCustomerName;
+  return name.isEmpty() ? QString() : QuoteTablePathIfUsable(name);
+}
+
+double MainWindow::PartBoxSum() const {
   double sum = 0;
-  for (int k = 1; k <= kPartBoxes; ++k) sum += numbers::toNumber(w.partBox(k)->text());
+  for (int k = 1; k <= kPartBoxes; ++k) sum += numbers::toNumber(partBox(k)->text());
   return sum;
 }
 
-void ShowSubtotal(MainWindow& w) {
+void MainWindow::ShowSubtotalOfBoxes() {
   // Priced on the quantity as shown, not on the unconverted sum.
-  const double subtotal =
-      numbers::toNumber(w.priceBox->text()) * numbers::toNumber(w.totalQuantityBox->text());
-  w.subtotalBox->setText(numbers::fromDouble(subtotal));
+  const double subtotal = numbers::toNumber(priceBox_->text()) * numbers::toNumber(totalQuantityBox_->text());
+  subtotalBox_->setText(numbers::fromDouble(subtotal));
 }
 
-// Works on the window it is given, so that 主窗口's own destroy handler can use it while
-// mainWindow() no longer answers.
-void RecalcItemOf(MainWindow& w) {
+void MainWindow::RecalcCurrentItem() {
   state().GrandTotal = 0;
-  w.totalQuantityBox->setText(numbers::fromDouble(SumOfPartBoxes(w)));
-  ShowSubtotal(w);
+  totalQuantityBox_->setText(numbers::fromDouble(PartBoxSum()));
+  ShowSubtotalOfBoxes();
+}
+
+void MainWindow::DeleteSelectedItem() {
+  if (messageBox(QStringLiteral("确定删除记录？"), kMbOkCancelInformation, QStringLiteral("删除记录")) != kAnswerOk)
+    return;
+  const int index = list_box::selectedIndex(itemList_);
+  // Entry k − 1 stands for row k: the entry goes only with its row, or the two fall out of step.
+  if (binding_.deleteRows(index + 1, 1)) list_box::removeAt(itemList_, index);
+  tables::syncAll();
+}
+
+void MainWindow::CloseCurrentCustomer() {
+  ComputeAllAndWriteSheets();
+  ShowCoverPicture();
+  CloseQuoteTable();
+  tables::syncAll();
 }
 
 // A part box that differs from its cell holds a quantity typed since the row was shown.
-bool HoldsTypedQuantity(MainWindow& w) {
-  const TableBinding& b = w.binding();
-  const int row = b.currentRow();
-  if (!b.isOpen() || row < 1 || row > b.rowCount()) return false;
+bool MainWindow::holdsTypedQuantity() const {
+  const int row = binding_.currentRow();
+  if (!binding_.isOpen() || row < 1 || row > binding_.rowCount()) return false;
   for (int k = 1; k <= kPartBoxes; ++k) {
-    if (w.partBox(k)->text() != b.cell(row, quote_column::kFirstPart + k - 1)) return true;
+    if (partBox(k)->text() != binding_.cell(row, quote_column::part(k))) return true;
   }
   return false;
 }
 
-}  // namespace
-
-double PartBoxSum() {
-  const MainWindow* w = mainWindow();
-  return w ? SumOfPartBoxes(*w) : 0;
-}
-
-void ShowSubtotalOfBoxes() {
-  if (MainWindow* w = mainWindow()) ShowSubtotal(*w);
-}
-
-void RecalcCurrentItem() {
-  if (MainWindow* w = mainWindow()) RecalcItemOf(*w);
-}
-
-void CloseQuoteTable(MainWindow& w) {
+void MainWindow::CloseQuoteTable() {
   // Only leaving a part box prices what was typed into it; a table closed while the box
   // still has the focus would otherwise keep the new quantity beside the old 合计.
-  if (HoldsTypedQuantity(w)) RecalcItemOf(w);
-  w.binding().setFile(QString());
+  if (holdsTypedQuantity()) RecalcCurrentItem();
+  binding_.setFile(QString());
 }
 
-void DeleteSelectedItem() {
-  MainWindow* w = mainWindow();
-  if (!w) return;
-  if (messageBox(QStringLiteral("确定删除记录？"), kMbOkCancelInformation, QStringLiteral("删除记录")) != kAnswerOk)
-    return;
-  const int index = list_box::selectedIndex(w->itemList);
-  // Entry k − 1 stands for row k: the entry goes only with its row, or the two fall out of step.
-  if (w->binding().deleteRows(index + 1, 1)) list_box::removeAt(w->itemList, index);
-  tables::syncAll();
-}
-
-void ShowCoverPicture() {
-  MainWindow* w = mainWindow();
-  if (!w) return;
-  w->cover->raise();
-  QPixmap picture;
-  if (const auto bytes = files::readFile(files::runDirectory() + QStringLiteral("/logo.jpg")))
-    picture.loadFromData(*bytes);
-  w->cover->setPixmap(picture);
-}
-
-void CloseCurrentCustomer() {
-  ComputeAllAndWriteSheets();
-  ShowCoverPicture();
-  if (MainWindow* w = mainWindow()) CloseQuoteTable(*w);
-  tables::syncAll();
-}
-
-void ItemListSelectionChanged() {
-  MainWindow* w = mainWindow();
-  if (!w) return;
-  w->binding().goTo(list_box::selectedIndex(w->itemList) + 1);
+void MainWindow::ItemListSelectionChanged() {
+  binding_.goTo(list_box::selectedIndex(itemList_) + 1);
   RecalcCurrentItem();
 }
 
-void ItemListGotFocus() {
-  MainWindow* w = mainWindow();
-  if (!w) return;
+void MainWindow::ItemListGotFocus() {
   // Leaving the row and coming back stores what was typed into the bound boxes.
-  w->binding().move(1);
-  w->binding().move(-1);
+  binding_.move(1);
+  binding_.move(-1);
+}
+
+void MainWindow::ShowCustomerQuote(const QString& customerName) {
+  list_box::clear(itemList_);
+  state().ItemListCustomerName = customerName;
+  binding_.setFile(quotePath());
+  for (int r = 1; r <= binding_.rowCount(); ++r) itemList_->addItem(binding_.cell(r, quote_column::kName));
+  binding_.last();
+}
+
+void MainWindow::SelectFirstItem() {
+  // The first entry is selected with its row shown: a program's selection raises no
+  // selection event, and 全部计算 writes the shown boxes into row 1 while entry 0 is
+  // selected, so the boxes must show row 1 and not the last row.
+  if (itemList_->count() > 0 && !itemList_->item(0)->text().isEmpty()) {
+    list_box::select(itemList_, 0);
+    ItemListSelectionChanged();  // row 1 current, then RecalcCurrentItem
+  }
+}
+
+void MainWindow::ReopenQuote() { binding_.setFile(quotePath()); }
+
+void MainWindow::ReopenQuoteAtLastItem() {
+  ReopenQuote();
+  binding_.last();
+  list_box::select(itemList_, itemList_->count() - 1);
+}
+
+bool MainWindow::AppendQuoteItem(const CatalogueItem& item, const QString& entry) {
+  // The row first: while no quote table is open no row can be appended, and the entry must
+  // not go in without it.
+  if (AppendItemToQuote(binding_, item) == 0) return false;
+  itemList_->addItem(entry);
+  return true;
 }
 
 }  // namespace tarvano

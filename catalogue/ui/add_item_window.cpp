@@ -1,11 +1,9 @@
 #include "catalogue/ui/add_item_window.h"
 
 #include "app/state.h"
-#include "app/ui/main_window.h"
-#include "catalogue/catalogue_editor.h"
 #include "catalogue/catalogue_items.h"
 #include "catalogue/ui/category_items.h"
-#include "customers/customer_names.h"
+#include "catalogue/ui/quote_items_host.h"
 #include "platform/table_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/list_box.h"
@@ -18,15 +16,7 @@
 
 namespace tarvano {
 
-namespace {
-
-const QString kWindowName = QStringLiteral("添加项目窗口");
-
-AddItemWindow* picker() { return static_cast<AddItemWindow*>(loadedWindow(kWindowName)); }
-
-}  // namespace
-
-AddItemWindow::AddItemWindow(QWidget* parent) : Form(parent) {
+AddItemWindow::AddItemWindow(QWidget* parent) : Form(parent), host_(dynamic_cast<QuoteItemsHost*>(parent)) {
   setWindowTitle(QStringLiteral("添加项目"));
   setFixedSize(340, 400);
 
@@ -43,8 +33,8 @@ AddItemWindow::AddItemWindow(QWidget* parent) : Form(parent) {
   // The program fills the combo box; only a category the user chooses lists its items.
   connect(categoryBox, &QComboBox::currentIndexChanged, this,
           [this] { ListItemsOfCategory(itemNames, binding_, categoryBox->currentText()); });
-  connect(itemNames, &QListWidget::itemDoubleClicked, this, [] { AddCatalogueItemToQuote(); });
-  connect(addButton, &QPushButton::clicked, this, [] { AddCatalogueItemToQuote(); });
+  connect(itemNames, &QListWidget::itemDoubleClicked, this, [this] { AddCatalogueItemToQuote(); });
+  connect(addButton, &QPushButton::clicked, this, [this] { AddCatalogueItemToQuote(); });
   connect(closeButton, &QPushButton::clicked, this, [this] { destroyWindow(this); });
 }
 
@@ -57,41 +47,23 @@ void AddItemWindow::created() {
   }
   binding_.setFile(QString());
   // The grade is read once: a grade chosen later takes effect when the picker is reopened.
-  binding_.setFile(SystemTablePath(state().PriceGrade));
+  binding_.setFile(PriceListPath(state().PriceGrade));
 }
 
 void AddItemWindow::aboutToBeDestroyed() {
   binding_.setFile(QString());
-  MainWindow* w = mainWindow();
-  if (!w) return;
-  w->binding().setFile(ItemListQuotePath());
-  w->binding().last();
-  list_box::select(w->itemList, w->itemList->count() - 1);
+  if (host_) host_->ReopenQuoteAtLastItem();
 }
 
-void AddCatalogueItemToQuote() {
-  AddItemWindow* window = picker();
-  MainWindow* w = mainWindow();
-  if (!window || !w) return;
-  const int chosen = list_box::selectedIndex(window->itemNames);
+void AddItemWindow::AddCatalogueItemToQuote() {
+  if (!host_) return;
+  const int chosen = list_box::selectedIndex(itemNames);
   if (chosen < 0) return;
-  const int row = FindCatalogueRow(window->binding(), window->itemNames->item(chosen)->text());
+  const int row = FindCatalogueRow(binding_, itemNames->item(chosen)->text());
   if (row == 0) return;
-  const CatalogueItem item = ReadCatalogueItem(window->binding(), row);
-  // The row first: while 主窗口 holds no quote table no row can be appended, and the entry
-  // must not go in without it.
-  if (AppendItemToQuote(w->binding(), item) == 0) return;
-  w->itemList->addItem(item.name);
+  const CatalogueItem item = ReadCatalogueItem(binding_, row);
+  if (!host_->AppendQuoteItem(item, item.name)) return;
   tables::syncAll();
-}
-
-void WireAddItemButton(MainWindow& window) {
-  QPushButton* button = window.addItemButton;
-  static const char* const kWired = "tarvanoOpensPicker";
-  if (button->property(kWired).toBool()) return;
-  button->setProperty(kWired, true);
-  QObject::connect(button, &QPushButton::clicked, &window,
-                   [&window] { loadWindow<AddItemWindow>(&window, false, kWindowName); });
 }
 
 }  // namespace tarvano

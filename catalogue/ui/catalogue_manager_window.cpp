@@ -5,6 +5,7 @@
 #include "catalogue/catalogue_items.h"
 #include "catalogue/ui/catalogue_row_windows.h"
 #include "catalogue/ui/category_items.h"
+#include "customers/customer_master.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/screen.h"
@@ -26,9 +27,6 @@
 namespace tarvano {
 
 namespace {
-
-const QString kAddWindowName = QStringLiteral("添加定额窗口");
-const QString kModifyWindowName = QStringLiteral("修改项目窗口");
 
 constexpr int kStatusBarHeight = 22;
 constexpr int kWidth = 960, kHeight = 640;
@@ -76,7 +74,7 @@ void CatalogueManagerWindow::buildControls() {
   choiceGroup_ = makeControl<QGroupBox>(this, "分组框1");
   gradeBox = makeControl<QComboBox>(choiceGroup_, "组合框1", {10, 18, 210, 26});
   gradeBox->setPlaceholderText(QStringLiteral("请选择数据库"));
-  gradeBox->addItems(PriceGrades());
+  gradeBox->addItems(Grades());
   gradeBox->setCurrentIndex(-1);
   categoryBox = makeControl<QComboBox>(choiceGroup_, "组合框2", {10, 52, 210, 26});
   categoryBox->setPlaceholderText(QStringLiteral("选择类别"));
@@ -109,10 +107,10 @@ void CatalogueManagerWindow::wireHandlers() {
   connect(itemList, &QListWidget::itemSelectionChanged, this, [this] { locateChosenItem(); });
   itemList->viewport()->installEventFilter(this);
   connect(addAction, &QAction::triggered, this,
-          [this] { loadWindow<AddCatalogueRowWindow>(this, false, kAddWindowName); });
+          [this] { loadWindow<AddCatalogueRowWindow>(this, false); });
   connect(deleteAction, &QAction::triggered, this, [this] { deleteChosenRow(); });
   connect(modifyAction, &QAction::triggered, this,
-          [this] { loadWindow<ModifyCatalogueRowWindow>(this, false, kModifyWindowName); });
+          [this] { loadWindow<ModifyCatalogueRowWindow>(this, false); });
   connect(gridModel_.get(), &QAbstractItemModel::modelReset, this, [this] { fitGridColumns(); });
 }
 

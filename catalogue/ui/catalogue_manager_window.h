@@ -30,6 +30,8 @@ class TableGridModel;
 class CatalogueManagerWindow : public Form {
   Q_OBJECT
  public:
+  static constexpr QStringView kName = u"报价管理器窗口";
+
   explicit CatalogueManagerWindow(QWidget* parent = nullptr);
   ~CatalogueManagerWindow() override;
 

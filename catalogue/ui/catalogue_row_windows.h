@@ -33,6 +33,8 @@ struct CatalogueRowBoxes {
 class AddCatalogueRowWindow : public Form {
   Q_OBJECT
  public:
+  static constexpr QStringView kName = u"添加定额窗口";
+
   explicit AddCatalogueRowWindow(QWidget* parent = nullptr);
 
   void created() override;
@@ -47,6 +49,8 @@ class AddCatalogueRowWindow : public Form {
 class ModifyCatalogueRowWindow : public Form {
   Q_OBJECT
  public:
+  static constexpr QStringView kName = u"修改项目窗口";
+
   explicit ModifyCatalogueRowWindow(QWidget* parent = nullptr);
 
   void created() override;

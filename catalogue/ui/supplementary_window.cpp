@@ -1,8 +1,8 @@
 #include "catalogue/ui/supplementary_window.h"
 
-#include "app/ui/main_window.h"
 #include "catalogue/catalogue_items.h"
 #include "catalogue/supplementary_items.h"
+#include "catalogue/ui/quote_items_host.h"
 #include "platform/table_file.h"
 #include "platform/ui/bound_line_edit.h"
 #include "platform/ui/controls.h"
@@ -18,21 +18,8 @@
 
 namespace tarvano {
 
-namespace {
-
-const QString kWindowName = QStringLiteral("补充定额窗口");
-
-// The item goes in as a row first and an entry only after it: while 主窗口 holds no quote
-// table no row can be appended, and an entry without its row would put every later entry
-// out of step with its row.
-void AppendItemAndEntry(MainWindow& w, const CatalogueItem& item, const QString& entryText) {
-  if (AppendItemToQuote(w.binding(), item) == 0) return;
-  w.itemList->addItem(entryText);
-}
-
-}  // namespace
-
-SupplementaryWindow::SupplementaryWindow(QWidget* parent) : Form(parent) {
+SupplementaryWindow::SupplementaryWindow(QWidget* parent)
+    : Form(parent), host_(dynamic_cast<QuoteItemsHost*>(parent)) {
   setWindowTitle(QStringLiteral("补充定额"));
   setFixedSize(560, 356);
 
@@ -107,24 +94,19 @@ void SupplementaryWindow::SaveBoxesAsRow() {
 void SupplementaryWindow::DeleteSelectedRow() {
   // By position: two rows of one name are each reached by their own entry. With nothing
   // selected the position is 0, which names no row, so nothing goes.
-  binding_.deleteRows(list_box::selectedIndex(list) + 1, 1);
+  static_cast<void>(binding_.deleteRows(list_box::selectedIndex(list) + 1, 1));
   Relist();
 }
 
 void SupplementaryWindow::AddSelectedRowToQuote() {
-  MainWindow* w = mainWindow();
   const int index = list_box::selectedIndex(list);
-  if (!w || index < 0) return;
+  if (!host_ || index < 0) return;
   // The entry names the row that goes in, not whatever 编辑框1 holds after 新建 or an edit,
-  // so the list never shows an item the quote does not hold.
+  // so the list never shows an item the quote does not hold. The row goes in first and the
+  // entry only after it (see AppendQuoteItem).
   const CatalogueItem item = ReadCatalogueItem(binding_, index + 1);
-  AppendItemAndEntry(*w, item, SupplementaryEntryText(item.name));
+  host_->AppendQuoteItem(item, SupplementaryEntryText(item.name));
   tables::syncAll();
-}
-
-void WireSupplementaryButton(MainWindow& window) {
-  QObject::connect(window.addSupplementButton, &QPushButton::clicked, &window,
-                   [&window] { loadWindow<SupplementaryWindow>(&window, false, kWindowName); });
 }
 
 }  // namespace tarvano

@@ -1,7 +1,8 @@
 #pragma once
 // 补充定额窗口: keeps the supplementary list (look at a row, type a new one and save it,
 // delete one) and adds its rows to the open customer's quote, as a new last entry of
-// 主窗口's item list marked "附加-" and a new last row of the quote table.
+// 主窗口's item list marked "附加-" and a new last row of the quote table. It is loaded with
+// 主窗口 as its parent and adds through QuoteItemsHost.
 #include "platform/table_binding.h"
 #include "platform/ui/window.h"
 
@@ -13,11 +14,13 @@ class QPushButton;
 
 namespace tarvano {
 
-class MainWindow;
+class QuoteItemsHost;
 
 class SupplementaryWindow : public Form {
   Q_OBJECT
  public:
+  static constexpr QStringView kName = u"补充定额窗口";
+
   explicit SupplementaryWindow(QWidget* parent = nullptr);
 
   void created() override;
@@ -54,10 +57,8 @@ class SupplementaryWindow : public Form {
  private:
   void Relist();
 
+  QuoteItemsHost* const host_;  // 主窗口, or nullptr for a window without it
   TableBinding binding_;
 };
-
-// Makes 主窗口's 添加补充项目按钮 open 补充定额窗口, without blocking, as 主窗口's child.
-void WireSupplementaryButton(MainWindow& window);
 
 }  // namespace tarvano

@@ -1,88 +1,27 @@
 #include "customers/ui/customer_dialog.h"
 
 #include "app/state.h"
-#include "app/ui/main_window.h"
-#include "app/ui/quote_editing.h"
 #include "customers/customer_names.h"
 #include "customers/project_parts.h"
 #include "customers/quote_templates.h"
-#include "platform/files.h"
+#include "customers/ui/customer_windows_host.h"
 #include "platform/table_file.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/date_box.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/message_box.h"
-#include "sheets/ui/compute_all.h"
 
-#include <QDateEdit>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace tarvano {
 
-namespace {
-
-constexpr int kNewCustomer = 1;
-constexpr int kExistingCustomer = 2;
-
-QString placeholderName() { return QStringLiteral("新客户"); }
-
-}  // namespace
-
-void ShowUnusableCustomerName() {
-  messageBox(QStringLiteral("客户姓名不能包含 \\ / : * ? \" < > | 等字符！"), kMbExclamation, QStringLiteral("警告！"));
-}
-
-bool RefusesNewCustomerFileName(const QString& name) {
-  // An empty name gives the files "/客户/.edb" and ".EDT", and a customer 客户窗口 can never
-  // open again.
-  if (name.isEmpty()) {
-    messageBox(QStringLiteral("客户姓名不能为空，请输入客户姓名！"), kMbExclamation, QStringLiteral("警告！"));
-    return true;
-  }
-  if (!IsUsableCustomerName(name)) {
-    ShowUnusableCustomerName();
-    return true;
-  }
-  return false;
-}
-
-void ShowCustomerFilesNotWritten() {
-  messageBox(QStringLiteral("无法写入客户文件（磁盘已满或不可写），客户未保存！"), kMbError, QStringLiteral("警告！"));
-}
-
-void ShowDuplicateCustomerName() {
-  messageBox(QStringLiteral("有重复文件名，请另输入新用户名！"), kMbRetryCancelExclamation, QStringLiteral("警告！"));
-}
-
-bool RefusesNewCustomerName(const TableBinding& master, const QString& name) {
-  if (!FitsNameColumn(master, name)) {
-    messageBox(QStringLiteral("客户姓名太长，请另输入新用户名！"), kMbExclamation, QStringLiteral("警告！"));
-    return true;
-  }
-  // Names that differ only in letter case would share their quote files.
-  if (FindCustomerRowIgnoringCase(master, name) != 0) {
-    ShowDuplicateCustomerName();
-    return true;
-  }
-  return false;
-}
-
-void ShowPartBox(QLabel* label, QWidget* box) {
-  const bool named = !label->text().isEmpty();
-  label->setVisible(named);
-  box->setVisible(named);
-}
-
-CustomerDialog::CustomerDialog(QWidget* parent) : Form(parent) {
+CustomerDialog::CustomerDialog(QWidget* parent)
+    : Form(parent), host_(dynamic_cast<CustomerWindowsHost*>(parent)) {
   setWindowTitle(QStringLiteral("客户信息"));
   buildControls();
   wireHandlers();
@@ -94,19 +33,8 @@ void CustomerDialog::buildControls() {
   resize(470, 520);
 
   baseGroup = makeControl<QGroupBox>(this, "分组框1", {10, 8, 450, 190}, QStringLiteral("客户基本信息"));
-  const auto row = [this](const char* labelName, const QString& caption, const char* boxName, int y, int width) {
-    makeControl<QLabel>(baseGroup, labelName, {12, y, 96, 24}, caption);
-    return makeControl<QLineEdit>(baseGroup, boxName, {110, y, width, 24});
-  };
-  nameBox = row("标签1", QStringLiteral("客户姓名："), "客户姓名编辑框", 24, 320);
-  nameBox->setText(placeholderName());
-  addressBox = row("标签2", QStringLiteral("工 程 地 址 ："), "工程地址编辑框", 52, 320);
-  phoneBox = row("标签3", QStringLiteral("联系电话："), "联系电话编辑框", 80, 320);
-  otherContactBox = row("标签4", QStringLiteral("其它联系方式："), "其它联系方式编辑框", 108, 320);
-  startDateBox = row("标签5", QStringLiteral("开工日期："), "开工日期编辑框", 136, 200);
-  endDateBox = row("标签6", QStringLiteral("竣工日期："), "竣工日期编辑框", 164, 200);
-  startDatePicker = makeDateBox(baseGroup, QStringLiteral("日期框1"), {316, 136, 114, 24}, startDateBox);
-  endDatePicker = makeDateBox(baseGroup, QStringLiteral("日期框2"), {316, 164, 114, 24}, endDateBox);
+  boxes = makeCustomerBoxes(
+      baseGroup, {.top = 24, .rowStep = 28, .textWidth = 320, .dateWidth = 200, .pickerX = 316, .pickerWidth = 114});
 
   partGroup = makeControl<QGroupBox>(this, "分组框2", {10, 204, 450, 266}, QStringLiteral("工程部位"));
   partNameBox = makeControl<QLineEdit>(partGroup, "工程部位编辑框", {12, 24, 180, 24});
@@ -123,7 +51,7 @@ void CustomerDialog::buildControls() {
 void CustomerDialog::wireHandlers() {
   connect(okButton, &QPushButton::clicked, this, [this] { SaveCustomer(); });
   connect(cancelButton, &QPushButton::clicked, this, [this] {
-    CloseCurrentCustomer();
+    if (host_) host_->CloseCurrentCustomer();
     destroyWindow(this);
   });
   connect(deleteButton, &QPushButton::clicked, this, [this] { DeleteShownCustomer(); });
@@ -159,9 +87,9 @@ bool CustomerDialog::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
       // The placeholder goes on a mouse press only; a box reached by the keyboard keeps it.
-      if (watched == nameBox && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-          nameBox->text() == placeholderName())
-        nameBox->clear();
+      if (watched == boxes.name && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+          boxes.name->text() == NewCustomerPlaceholder())
+        boxes.name->clear();
       break;
     case QEvent::KeyPress:
       if (!isEnter(event)) break;
@@ -188,20 +116,6 @@ void CustomerDialog::created() { LoadCustomerDialog(); }
 
 void CustomerDialog::aboutToBeDestroyed() { StoreCustomerFields(); }
 
-CustomerFields CustomerDialog::shownFields() const {
-  return {nameBox->text(),         addressBox->text(),   phoneBox->text(),
-          otherContactBox->text(), startDateBox->text(), endDateBox->text()};
-}
-
-void CustomerDialog::showFields(const CustomerFields& fields) {
-  nameBox->setText(fields.name);
-  addressBox->setText(fields.address);
-  phoneBox->setText(fields.phone);
-  otherContactBox->setText(fields.otherContact);
-  startDateBox->setText(fields.startDate);
-  endDateBox->setText(fields.endDate);
-}
-
 QStringList CustomerDialog::chosenParts() const { return list_box::texts(chosenPartList); }
 
 void CustomerDialog::LoadCustomerDialog() {
@@ -215,13 +129,13 @@ void CustomerDialog::LoadCustomerDialog() {
   binding_.setFile(QString());
 
   // A new customer owns no row and no files yet: nothing for the delete button to take.
-  deleteButton->setEnabled(s.CustomerDialogMode != kNewCustomer);
+  deleteButton->setEnabled(s.CustomerDialogMode != kNewCustomerMode);
 
-  if (s.CustomerDialogMode == kNewCustomer) nameBox->setEnabled(true);
-  if (s.CustomerDialogMode == kExistingCustomer && !s.CurrentCustomerName.isEmpty()) {
-    nameBox->setEnabled(false);
+  if (s.CustomerDialogMode == kNewCustomerMode) boxes.name->setEnabled(true);
+  if (s.CustomerDialogMode == kExistingCustomerMode && !s.CurrentCustomerName.isEmpty()) {
+    boxes.name->setEnabled(false);
     binding_.setFile(CustomerMasterTablePath());
-    showFields(ReadCustomerFields(binding_, s.CustomerRow));
+    boxes.show(ReadCustomerFields(binding_, s.CustomerRow));
     s.CustomerGrade = binding_.cell(s.CustomerRow, master_column::kGrade);
     for (const QString& part : ReadPartColumns(binding_, s.CustomerRow)) {
       if (!part.isEmpty()) chosenPartList->addItem(part);
@@ -233,12 +147,8 @@ void CustomerDialog::LoadCustomerDialog() {
 
 void CustomerDialog::SaveCustomer() {
   AppState& s = state();
-  MainWindow* const w = mainWindow();
-  if (w) {
-    w->cover->lower();
-    w->cover->setPixmap(QPixmap());
-  }
-  const CustomerFields fields = shownFields();
+  if (host_) host_->HideCoverPicture();
+  const CustomerFields fields = boxes.fields();
   s.CurrentCustomerName = fields.name;
   s.CustomerAddress = fields.address;
   s.CustomerPhone = fields.phone;
@@ -246,7 +156,7 @@ void CustomerDialog::SaveCustomer() {
   s.CustomerStartDate = fields.startDate;
   s.CustomerEndDate = fields.endDate;
 
-  if (s.CustomerDialogMode == kNewCustomer) {
+  if (s.CustomerDialogMode == kNewCustomerMode) {
     if (RefusesNewCustomerFileName(fields.name)) return;
     binding_.setFile(QString());
     binding_.setFile(CustomerMasterTablePath());
@@ -272,7 +182,7 @@ void CustomerDialog::SaveCustomer() {
     ApplyProjectParts();
     const QStringList parts = chosenParts();
     for (int k = 0; k < kPrintedProjectParts; ++k) s.ProjectParts[size_t(k)] = parts.value(k);
-  } else if (s.CustomerDialogMode == kExistingCustomer) {
+  } else if (s.CustomerDialogMode == kExistingCustomerMode) {
     binding_.goTo(s.CustomerRow);
     ApplyProjectParts();
     const auto printed = PrintedPartsOfRow(binding_, s.CustomerRow);
@@ -280,39 +190,23 @@ void CustomerDialog::SaveCustomer() {
   }
 
   s.PriceGrade = s.CustomerGrade;
-  if (!w) {
+  if (!host_) {
     destroyWindow(this);
     return;
   }
-  list_box::clear(w->itemList);
-  s.ItemListCustomerName = s.CurrentCustomerName;
-  w->binding().setFile(ItemListQuotePath());
-  for (int r = 1; r <= w->binding().rowCount(); ++r) w->itemList->addItem(w->binding().cell(r, quote_column::kName));
-  w->binding().last();
+  host_->ShowCustomerQuote(s.CurrentCustomerName);
   destroyWindow(this);  // StoreCustomerFields runs here, before the totals
-  ComputeAllAndWriteSheets();
-  // The first entry is selected with its row shown: a program's selection raises no
-  // selection event, and 全部计算 writes the shown boxes into row 1 while entry 0 is
-  // selected, so the boxes must show row 1 and not the last row.
-  if (w->itemList->count() > 0 && !w->itemList->item(0)->text().isEmpty()) {
-    list_box::select(w->itemList, 0);
-    ItemListSelectionChanged();  // row 1 current, then RecalcCurrentItem
-  }
+  host_->ComputeAllAndWriteSheets();
+  host_->SelectFirstItem();
   tables::syncAll();
 }
 
 void CustomerDialog::StoreCustomerFields() {
   AppState& s = state();
-  if (showsStoredCustomer_) WriteCustomerFields(binding_, s.CustomerRow, shownFields());
-  MainWindow* const w = mainWindow();
-  if (w) {
-    const std::array<QString, 3> grades = {QStringLiteral("中级"), DefaultCustomerGrade(), QStringLiteral("高级")};
-    for (size_t i = 0; i < grades.size(); ++i) {
-      if (s.CustomerGrade == grades[i]) w->gradeBoxes[i]->setChecked(true);
-    }
-  }
+  if (showsStoredCustomer_) WriteCustomerFields(binding_, s.CustomerRow, boxes.fields());
+  if (host_) host_->CheckGradeBox(s.CustomerGrade);
   binding_.setFile(QString());
-  if (w) w->binding().setFile(ItemListQuotePath());
+  if (host_) host_->ReopenQuote();
   tables::syncAll();
 }
 
@@ -320,7 +214,7 @@ void CustomerDialog::DeleteShownCustomer() {
   const QString question = QStringLiteral("是否要删除用户？");
   if (messageBox(question, kMbOkCancelInformation, question) != kAnswerOk) return;
   AppState& s = state();
-  if (s.CustomerDialogMode == kExistingCustomer) {
+  if (s.CustomerDialogMode == kExistingCustomerMode) {
     // The files go by the name of the row that goes, which the dialog shows: the name taken
     // from 客户窗口's find box may have been edited to name another customer.
     const QString name = binding_.cell(s.CustomerRow, master_column::kName);
@@ -330,7 +224,7 @@ void CustomerDialog::DeleteShownCustomer() {
   LoadCustomerDialog();
   list_box::clear(chosenPartList);
   destroyWindow(this);
-  CloseCurrentCustomer();
+  if (host_) host_->CloseCurrentCustomer();
 }
 
 void CustomerDialog::AddProjectPart() {
@@ -351,10 +245,7 @@ void CustomerDialog::ApplyProjectParts() {
   binding_.goTo(s.CustomerRow);
   const QStringList parts = chosenParts();
   WritePartColumns(binding_, s.CustomerRow, parts);
-  MainWindow* const w = mainWindow();
-  if (!w) return;
-  for (int k = 1; k <= kPartBoxes; ++k) w->partLabel(k)->setText(parts.value(k - 1));
-  for (int k = 1; k <= kPartBoxes; ++k) ShowPartBox(w->partLabel(k), w->partBox(k));
+  if (host_) host_->LabelPartBoxes(parts);
 }
 
 }  // namespace tarvano

@@ -1,14 +1,13 @@
 #include "customers/ui/customer_list_window.h"
 
 #include "app/state.h"
-#include "app/ui/main_window.h"
-#include "app/ui/quote_editing.h"
 #include "customers/customer_master.h"
 #include "customers/customer_names.h"
 #include "customers/quote_templates.h"
 #include "customers/ui/customer_dialog.h"
+#include "customers/ui/customer_form.h"
+#include "customers/ui/customer_windows_host.h"
 #include "customers/ui/save_as_window.h"
-#include "platform/files.h"
 #include "platform/table_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/focus.h"
@@ -28,8 +27,6 @@
 namespace tarvano {
 
 namespace {
-
-const QString kWindowName = QStringLiteral("客户窗口");
 
 // List columns: 0 the name (the row caption), 1 telephone, 2 start date, 3 completion date,
 // 4 address.
@@ -83,22 +80,14 @@ void clearList(QTreeWidget* list) {
   list->clear();
 }
 
-void showNoCustomerChosen() {
-  messageBox(QStringLiteral("未选择客户！"), kMbRetryCancelInformation, QStringLiteral("提示："));
-}
-
 }  // namespace
 
-CustomerListWindow* customerListWindow() {
-  return static_cast<CustomerListWindow*>(loadedWindow(kWindowName));
-}
+int CustomerListWindow::SelectedCustomerIndex() const { return indexOf(list, selectedRow(list)); }
 
-int SelectedCustomerIndex() {
-  CustomerListWindow* w = customerListWindow();
-  return w ? indexOf(w->list, selectedRow(w->list)) : -1;
-}
+QString CustomerListWindow::ChosenName() const { return findBox->text(); }
 
-CustomerListWindow::CustomerListWindow(QWidget* parent) : Form(parent) {
+CustomerListWindow::CustomerListWindow(QWidget* parent)
+    : Form(parent), host_(dynamic_cast<CustomerWindowsHost*>(parent)) {
   setWindowTitle(QStringLiteral("客户"));
   setFixedSize(640, 420);
 
@@ -125,9 +114,8 @@ CustomerListWindow::CustomerListWindow(QWidget* parent) : Form(parent) {
   popupMenu = makeControl<QMenu>(this, "a");
   QAction* saveAs = popupMenu->addAction(QStringLiteral("另存客户为"));
   QAction* remove = popupMenu->addAction(QStringLiteral("删除"));
-  connect(saveAs, &QAction::triggered, this,
-          [this] { loadWindow<SaveAsWindow>(this, false, QStringLiteral("另存为窗口")); });
-  connect(remove, &QAction::triggered, this, [] { DeleteCustomer(); });
+  connect(saveAs, &QAction::triggered, this, [this] { loadWindow<SaveAsWindow>(this, false); });
+  connect(remove, &QAction::triggered, this, [this] { DeleteCustomer(); });
 
   wireHandlers();
 }
@@ -137,7 +125,7 @@ void CustomerListWindow::wireHandlers() {
     if (key == focus::kEnter) FindCustomer();
     else if (key == focus::kDown) focus::give(list);
   });
-  connect(findButton, &QPushButton::clicked, this, [] { FindCustomer(); });
+  connect(findButton, &QPushButton::clicked, this, [this] { FindCustomer(); });
 
   connect(list, &QTreeWidget::itemSelectionChanged, this, [this] {
     QTreeWidgetItem* row = selectedRow(list);
@@ -155,18 +143,18 @@ void CustomerListWindow::wireHandlers() {
   connect(list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     if (list->itemAt(at)) popupMenu->popup(list->viewport()->mapToGlobal(at));
   });
-  connect(list, &QTreeWidget::itemDoubleClicked, this, [] {
+  connect(list, &QTreeWidget::itemDoubleClicked, this, [this] {
     state().CustomerRow = SelectedCustomerIndex() + 1;
     OpenSelectedCustomer();
   });
-  focus::onKeyUp(list, [](int key) {
+  focus::onKeyUp(list, [this](int key) {
     if (key == focus::kEnter) OpenSelectedCustomer();
   });
 
-  connect(okButton, &QPushButton::clicked, this, [] { OpenSelectedCustomer(); });
-  connect(deleteButton, &QPushButton::clicked, this, [] { DeleteCustomer(); });
+  connect(okButton, &QPushButton::clicked, this, [this] { OpenSelectedCustomer(); });
+  connect(deleteButton, &QPushButton::clicked, this, [this] { DeleteCustomer(); });
   connect(cancelButton, &QPushButton::clicked, this, [this] {
-    CloseCurrentCustomer();
+    if (host_) host_->CloseCurrentCustomer();
     destroyWindow(this);
   });
 }
@@ -201,15 +189,14 @@ class CustomerRow final : public QTreeWidgetItem {
 
 }  // namespace
 
-void LoadCustomerList() {
-  CustomerListWindow* w = customerListWindow();
-  if (!w) return;
-  clearList(w->list);
-  TableBinding& master = w->binding();
+void CustomerListWindow::LoadCustomerList() {
+  clearList(list);
+  TableBinding& master = binding_;
   master.setFile(QString());
   master.setFile(CustomerMasterTablePath());
 
-  using namespace master_column;
+  // master_column's names are spelled out: kName alone is the window's name here.
+  namespace col = master_column;
   const int rows = master.rowCount();
   QList<QTreeWidgetItem*> items;
   items.reserve(rows);
@@ -219,55 +206,50 @@ void LoadCustomerList() {
   for (int row = 1; row <= rows; ++row) {
     // Built apart from the list and added in one go: a list that takes its rows one at a
     // time relays itself out after each.
-    items.append(new CustomerRow(empty, {master.cell(row, kName), master.cell(row, kPhone), master.cell(row, kStartDate),
-                                         master.cell(row, kEndDate), master.cell(row, kAddress)}));
+    items.append(new CustomerRow(empty, {master.cell(row, col::kName), master.cell(row, col::kPhone),
+                                         master.cell(row, col::kStartDate), master.cell(row, col::kEndDate),
+                                         master.cell(row, col::kAddress)}));
   }
   {
-    const QSignalBlocker block(w->list);
-    w->list->addTopLevelItems(items);
+    const QSignalBlocker block(list);
+    list->addTopLevelItems(items);
   }
-  if (QTreeWidgetItem* top = w->list->topLevelItem(0)) w->list->scrollToItem(top);
+  if (QTreeWidgetItem* top = list->topLevelItem(0)) list->scrollToItem(top);
 }
 
-void FindCustomer() {
-  CustomerListWindow* w = customerListWindow();
-  if (!w) return;
-  if (QTreeWidgetItem* row = selectedRow(w->list)) setMarker(row, kNoMarker);
+void CustomerListWindow::FindCustomer() {
+  if (QTreeWidgetItem* row = selectedRow(list)) setMarker(row, kNoMarker);
   // The search takes a caption only when it is the typed text exactly, letter case
   // included: the text becomes the name of the quote files that are opened.
-  const auto found = w->list->findItems(w->findBox->text(), Qt::MatchExactly | Qt::MatchCaseSensitive, kListName);
-  const int index = found.isEmpty() ? -1 : indexOf(w->list, found.constFirst());
-  selectRow(w->list, index);
-  if (QTreeWidgetItem* row = selectedRow(w->list)) {
+  const auto found = list->findItems(findBox->text(), Qt::MatchExactly | Qt::MatchCaseSensitive, kListName);
+  const int index = found.isEmpty() ? -1 : indexOf(list, found.constFirst());
+  selectRow(list, index);
+  if (QTreeWidgetItem* row = selectedRow(list)) {
     setMarker(row, kFoundMarker);
-    w->list->scrollToItem(row);
+    list->scrollToItem(row);
   }
-  w->list->viewport()->update();
+  list->viewport()->update();
 }
 
-void OpenSelectedCustomer() {
-  CustomerListWindow* w = customerListWindow();
-  if (!w) return;
+void CustomerListWindow::OpenSelectedCustomer() {
   const int index = SelectedCustomerIndex();
-  const QString name = w->findBox->text();
+  const QString name = ChosenName();
   // A text that cannot name a file names no customer whose quote could be opened.
   if (name.isEmpty() || index < 0 || !IsUsableCustomerName(name)) {
-    showNoCustomerChosen();
+    ShowNoCustomerChosen();
     return;
   }
   AppState& s = state();
   s.CustomerRow = index + 1;
   s.CurrentCustomerName = name;
-  s.CustomerGrade = w->binding().cell(s.CustomerRow, master_column::kGrade);
-  w->binding().setFile(QString());
-  loadWindow<CustomerDialog>(mainWindow(), false, QStringLiteral("客户信息窗口"));
-  destroyWindow(w);
+  s.CustomerGrade = binding_.cell(s.CustomerRow, master_column::kGrade);
+  binding_.setFile(QString());
+  loadWindow<CustomerDialog>(parentWidget(), false);  // 主窗口's child, like the list
+  destroyWindow(this);
 }
 
-void DeleteCustomer() {
-  CustomerListWindow* w = customerListWindow();
-  if (!w) return;
-  QTreeWidgetItem* row = selectedRow(w->list);
+void CustomerListWindow::DeleteCustomer() {
+  QTreeWidgetItem* row = selectedRow(list);
   const QString name = row ? row->text(kListName) : QString();
   // The caption names the quote files that go; a name that cannot be a file name could
   // reach outside "/客户/", so such a customer is left as it is.
@@ -278,10 +260,10 @@ void DeleteCustomer() {
   const QString question = QStringLiteral("是否要删除用户？");
   if (messageBox(question, kMbOkCancelInformation, question) != kAnswerOk) return;
   // The quote goes only with its row: a customer still listed keeps its quote.
-  if (row && w->binding().deleteRows(indexOf(w->list, row) + 1, 1)) RemoveQuoteTable(name);
-  w->binding().setFile(QString());
-  clearList(w->list);
-  w->findBox->clear();
+  if (row && binding_.deleteRows(indexOf(list, row) + 1, 1)) RemoveQuoteTable(name);
+  binding_.setFile(QString());
+  clearList(list);
+  findBox->clear();
   LoadCustomerList();
   tables::syncAll();
 }

@@ -1,6 +1,12 @@
 #pragma once
 // Windows of the program: loading with or without a parent, blocking or not, one instance
 // per window, and one destroy path that runs the about-to-be-destroyed handler once.
+//
+// Each window class names itself once, `static constexpr QStringView kName = u"…窗口";`, and
+// is loaded, found and destroyed by its type: `loadWindow<W>(parent, blocking)`,
+// `loadedWindow<W>()`, `destroyLoadedWindow<W>()`. The name becomes the window's objectName,
+// by which tests and tools find it. What a window does to itself is a member of its class.
+#include <QStringView>
 #include <QWidget>
 
 #include <functional>
@@ -28,7 +34,7 @@ class Form : public QWidget {
 };
 
 // Runs the about-to-be-destroyed handler (once, never the may-close question), hides the
-// window and deletes it once control is back in the event loop.
+// window and deletes it once control is back in the event loop. Does nothing for nullptr.
 void destroyWindow(Form* form);
 
 // The loaded window of that name, or nullptr.
@@ -40,10 +46,29 @@ Form* loadForm(const QString& name, const std::function<Form*()>& make, bool blo
 }
 
 // Loads a window: created() has run when this returns; a blocking load returns when the
-// window is gone. Loading a window that is already loaded raises and activates it instead.
+// window is gone (nullptr then). Loading a window that is already loaded raises and activates
+// it instead.
 template <class W>
 W* loadWindow(QWidget* parent, bool blocking, const QString& name) {
+  if constexpr (requires { W::kName; }) Q_ASSERT(name == W::kName);
   return static_cast<W*>(detail::loadForm(name, [&]() -> Form* { return new W(parent); }, blocking));
+}
+
+template <class W>
+W* loadWindow(QWidget* parent, bool blocking) {
+  return loadWindow<W>(parent, blocking, W::kName.toString());
+}
+
+// The loaded window of that class, or nullptr (also while it is being destroyed).
+template <class W>
+W* loadedWindow() {
+  return qobject_cast<W*>(loadedWindow(W::kName.toString()));
+}
+
+// Destroys the loaded window of that class, if there is one.
+template <class W>
+void destroyLoadedWindow() {
+  destroyWindow(loadedWindow<W>());
 }
 
 }  // namespace tarvano

@@ -75,12 +75,12 @@ void AccountsTest::answerBoxes(std::vector<int> answers) {
 }
 
 SignInWindow* AccountsTest::openSignInFromMainWindow() {
-  const QMenuBar* bar = ws.window().menuBar;
+  const QMenuBar* bar = ws.controls().menuBar;
   for (QAction* top : bar->actions()) {
     if (top->text() != QStringLiteral("数据库(D)") || !top->menu()) continue;
     if (QAction* item = menuItem(top->menu(), QStringLiteral("报价管理"))) item->trigger();
   }
-  return qobject_cast<SignInWindow*>(loadedWindow(QStringLiteral("登录窗口")));
+  return loadedWindow<SignInWindow>();
 }
 
 void AccountsTest::signInWith(SignInWindow* window, const QString& name, const QString& password) {
@@ -113,13 +113,14 @@ void AccountsTest::choose(const QString& caption) {
 }
 
 void AccountsTest::chooseWithModal(const QString& caption, const std::function<void(QWidget*)>& act) {
-  onNextModal([act](QWidget* modal) {
+  const NextModal chooser = onNextModal([act](QWidget* modal) {
     QPointer<QWidget> window(modal);
     act(modal);
     if (auto* form = qobject_cast<Form*>(window.data())) destroyWindow(form);
   });
   choose(caption);
   settle();
+  EXPECT_TRUE(chooser.acted()) << qPrintable(caption) << " opened no blocking window";
 }
 
 QString AccountsTest::storedPart(int row, int k) const {

@@ -1,8 +1,9 @@
 #include "tests/support/customer_list_fixture.h"
 
-#include "app/ui/customer_commands.h"
 #include "customers/customer_master.h"
 #include "customers/quote_templates.h"
+#include "customers/ui/customer_dialog.h"
+#include "customers/ui/save_as_window.h"
 #include "platform/files.h"
 #include "platform/table_binding.h"
 #include "platform/ui/window.h"
@@ -22,6 +23,8 @@ QStringList masterRow(int row) {
   for (int c = 1; c <= b.columnCount(); ++c) cells.push_back(b.cell(row, c));
   return cells;
 }
+
+QString masterCell(int row, int column) { return masterRow(row).value(column - 1); }
 
 int masterRowCount() {
   TableBinding b;
@@ -46,7 +49,7 @@ int appendCustomer(const QStringList& cells) {
 
 int addCustomer(const QStringList& cells) {
   const int row = appendCustomer(cells);
-  CreateQuoteTable(cells.value(0));
+  EXPECT_TRUE(CreateQuoteTable(cells.value(master_column::kName - 1)));
   return row;
 }
 
@@ -74,21 +77,20 @@ CustomerListTest::CustomerListTest() {
   TableBinding quote;
   quote.setFile(QuoteTablePath(li[0]));
   quote.insertRows(1, 1);
-  quote.setCell(1, 1, QStringLiteral("铺地砖"));
-  quote.setCell(1, 4, QStringLiteral("80"));
-  WireCustomerCommands(ws.window());
+  quote.setCell(1, quote_column::kName, QStringLiteral("铺地砖"));
+  quote.setCell(1, quote_column::kPrice, QStringLiteral("80"));
 }
 
 CustomerListTest::~CustomerListTest() {
-  for (const char* name : {"另存为窗口", "客户窗口", "客户信息窗口"}) {
-    if (Form* f = loadedWindow(QString::fromUtf8(name))) destroyWindow(f);
-  }
+  destroyLoadedWindow<SaveAsWindow>();
+  destroyLoadedWindow<CustomerListWindow>();
+  destroyLoadedWindow<CustomerDialog>();
   settle();
 }
 
 CustomerListWindow* CustomerListTest::openList() {
-  ws.window().openCustomerAction->trigger();
-  return customerListWindow();
+  ws.controls().openCustomerAction->trigger();
+  return loadedWindow<CustomerListWindow>();
 }
 
 void CustomerListTest::clickRow(int index, bool twice) {

@@ -14,6 +14,8 @@ namespace tarvano::test {
 
 // All the master table's cells of a row, from column 1.
 QStringList masterRow(int row);
+// One cell of the master table (columns: master_column).
+QString masterCell(int row, int column);
 int masterRowCount();
 // How many GBK bytes the master table's name column holds.
 int masterNameWidth();
@@ -36,7 +38,7 @@ class CustomerListTest : public ::testing::Test {
   // A user's click on list row `index` (a double-click when asked).
   void clickRow(int index, bool twice = false);
 
-  CustomerListWindow* listWindow() { return customerListWindow(); }
+  CustomerListWindow* listWindow() { return loadedWindow<CustomerListWindow>(); }
 
   Workspace ws;
   // Rows 2 to 4 of the master table, under the shipped sample customer in row 1.

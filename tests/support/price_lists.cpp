@@ -1,6 +1,7 @@
 #include "tests/support/price_lists.h"
 
 #include "catalogue/catalogue_editor.h"
+#include "platform/files.h"
 #include "platform/table_binding.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,10 @@ namespace tarvano::test {
 
 void writeSystemTable(const QString& name, const std::vector<tables::Field>& fields,
                       const std::vector<QStringList>& rows) {
-  ASSERT_TRUE(tables::createTable(SystemTablePath(name), fields));
-  tables::forgetFile(SystemTablePath(name));
+  ASSERT_TRUE(tables::createTable(files::systemTablePath(name), fields));
+  tables::forgetFile(files::systemTablePath(name));
   TableBinding b;
-  b.setFile(SystemTablePath(name));
+  b.setFile(files::systemTablePath(name));
   for (const QStringList& cells : rows) {
     b.insertRows(b.rowCount() + 1, 1);
     for (int c = 0; c < cells.size(); ++c) b.setCell(b.rowCount(), c + 1, cells[c]);

@@ -1,5 +1,8 @@
 #include "tests/support/quote_roads.h"
 
+#include "customers/ui/customer_dialog.h"
+#include "customers/ui/customer_list_window.h"
+#include "platform/files.h"
 #include "platform/table_binding.h"
 #include "platform/ui/window.h"
 #include "tests/support/ui_helpers.h"
@@ -32,14 +35,14 @@ void clickEntry(QListWidget* list, int index) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(index)).center());
 }
 
-void openStoredCustomer(MainWindow& w, int listRow) {
+void openStoredCustomer(MainControls& w, int listRow) {
   w.openCustomerAction->trigger();
-  Form* customers = loadedWindow(QStringLiteral("客户窗口"));
+  Form* customers = loadedWindow<CustomerListWindow>();
   ASSERT_NE(customers, nullptr);
   auto* list = control<QTreeWidget>(customers, QStringLiteral("超级列表框1"));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(listRow)).center());
   click(control<QPushButton>(customers, QStringLiteral("确定按钮")));
-  Form* dialog = loadedWindow(QStringLiteral("客户信息窗口"));
+  Form* dialog = loadedWindow<CustomerDialog>();
   ASSERT_NE(dialog, nullptr);
   click(control<QPushButton>(dialog, QStringLiteral("按钮2")));
   settle();

@@ -60,22 +60,28 @@ void click(QWidget* w) {
   else QTest::mouseClick(w, Qt::LeftButton);
 }
 
-void onNextModal(std::function<void(QWidget*)> action) {
-  onNextModal([](QWidget*) { return true; }, std::move(action));
+NextModal onNextModal(std::function<void(QWidget*)> action, std::chrono::milliseconds timeout) {
+  return onNextModal([](QWidget*) { return true; }, std::move(action), timeout);
 }
 
-void onNextModal(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action) {
+NextModal onNextModal(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action,
+                      std::chrono::milliseconds timeout) {
+  auto acted = std::make_shared<bool>(false);
   auto* timer = new QTimer;
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, wanted, action] {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, wanted, action, acted, deadline] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && wanted(modal)) {
-      timer->stop();
-      timer->deleteLater();
-      action(modal);
-    }
+    if (modal && !wanted(modal)) modal = nullptr;
+    if (!modal && std::chrono::steady_clock::now() < deadline) return;
+    timer->stop();
+    timer->deleteLater();
+    if (!modal) return;
+    *acted = true;
+    action(modal);
   });
   timer->start();
+  return NextModal(acted);
 }
 
 void settle() {

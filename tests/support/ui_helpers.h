@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLineEdit;
@@ -59,17 +61,31 @@ void retypeEach(const QList<QLineEdit*>& boxes, const QStringList& texts);
 // A user's click: the control takes the focus, then the click.
 void click(QWidget* w);
 
-// Runs `action` on the next blocking (modal) window once it is up.
-void onNextModal(std::function<void(QWidget*)> action);
+// Whether onNextModal's action ran. A watch that gave up stops polling, so it can never act
+// on a blocking window of a later test.
+class NextModal {
+ public:
+  explicit NextModal(std::shared_ptr<const bool> acted) : acted_(std::move(acted)) {}
+  bool acted() const { return *acted_; }
+
+ private:
+  std::shared_ptr<const bool> acted_;
+};
+
+// Runs `action` on the next blocking (modal) window once it is up; gives up when none comes
+// within `timeout`.
+[[nodiscard]] NextModal onNextModal(std::function<void(QWidget*)> action,
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
 // The same for the next blocking window that `wanted` accepts; others that come up first
 // (the 请稍候 window of a print command's wait) are passed over.
-void onNextModal(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action);
+[[nodiscard]] NextModal onNextModal(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action,
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // The next blocking window of class T.
 template <class T>
-void onNextModalOf(std::function<void(T*)> action) {
-  onNextModal([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
-              [action](QWidget* w) { action(qobject_cast<T*>(w)); });
+[[nodiscard]] NextModal onNextModalOf(std::function<void(T*)> action) {
+  return onNextModal([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
+                     [action](QWidget* w) { action(qobject_cast<T*>(w)); });
 }
 
 // Lets queued events (deferred deletes, posted events) run.
