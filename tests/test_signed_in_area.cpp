@@ -49,7 +49,7 @@ struct ShippedItem {
 
 ShippedItem firstItemOf(const QString& grade) {
   TableBinding list;
-  list.setFile(SystemTablePath(grade));
+  list.setFile(PriceListPath(grade));
   ShippedItem item;
   if (list.rowCount() > 0) item = {list.cell(1, 1), list.cell(1, 5), list.cell(1, 3)};
   list.setFile(QString());
