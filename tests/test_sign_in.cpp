@@ -6,11 +6,13 @@
 #include "accounts/ui/sign_in_window.h"
 #include "app/state.h"
 #include "catalogue/ui/catalogue_manager_window.h"
+#include "platform/files.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/message_box.h"
 #include "tests/support/accounts_fixture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -115,6 +117,24 @@ TEST_F(SignInTest, ThirdWrongPasswordWithoutTheManagerEndsTheProgramKeepingTyped
   EXPECT_EQ(state().CurrentUserName, QString());
   settle();
   EXPECT_EQ(storedPart(1, 2), QStringLiteral("7"));
+}
+
+// The users file's folder cannot be made: the program ends as from every other failure of
+// the signed-in area, with 主窗口's typed work stored first.
+TEST_F(SignInTest, FolderThatCannotBeMadeEndsTheProgramKeepingTypedWork) {
+  ws.controls().partBox(2)->clear();
+  typeInto(ws.controls().partBox(2), QStringLiteral("9"));
+  const QString run = files::runDirectory();
+  QFile blocker(run + QStringLiteral("/blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  files::setRunDirectory(run + QStringLiteral("/blocker/run"));  // a folder under a file
+  openSignInFromMainWindow();
+  files::setRunDirectory(run);
+  EXPECT_EQ(described(shown()), QStringList{box(QStringLiteral("创建配置文件路径失败。"), kMbError)});
+  EXPECT_EQ(ends(), std::vector<int>{0});
+  settle();
+  EXPECT_EQ(storedPart(1, 2), QStringLiteral("9"));
 }
 
 TEST_F(SignInTest, ThirdWrongPasswordWithTheManagerOpenOnlyClosesTheWindow) {

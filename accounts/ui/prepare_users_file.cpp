@@ -1,7 +1,7 @@
 #include "accounts/ui/prepare_users_file.h"
 
+#include "accounts/ui/end_program.h"
 #include "accounts/users_file.h"
-#include "platform/process.h"
 #include "platform/ui/message_box.h"
 
 namespace tarvano {
@@ -9,7 +9,8 @@ namespace tarvano {
 void PrepareUsersFile() {
   if (!PrepareUsersFolder()) {
     messageBox(QStringLiteral("创建配置文件路径失败。"), kMbError);
-    process::endProcess(0);
+    // Like every other end from the signed-in area, 主窗口 stores what its boxes hold first.
+    EndProgramKeepingWork();
     return;
   }
   LoadUsersOrWriteAdministrator();
