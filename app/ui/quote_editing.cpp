@@ -2,6 +2,7 @@
 // boxes take the quantities, and the routines below keep the totals in step.
 #include "app/state.h"
 #include "app/ui/main_window.h"
+#include "catalogue/quote_repricing.h"
 #include "catalogue/ui/add_item_window.h"
 #include "catalogue/ui/supplementary_window.h"
 #include "customers/customer_names.h"
@@ -54,9 +55,9 @@ double MainWindow::PartBoxSum() const {
 }
 
 void MainWindow::ShowSubtotalOfBoxes() {
-  // Priced on the quantity as shown, not on the unconverted sum.
-  const double subtotal = numbers::toNumber(priceBox_->text()) * numbers::toNumber(totalQuantityBox_->text());
-  subtotalBox_->setText(numbers::fromDouble(subtotal));
+  // Priced on the quantity as shown, not on the unconverted sum, by the same rule that
+  // re-pricing applies to the stored cells.
+  subtotalBox_->setText(ItemAmount(priceBox_->text(), totalQuantityBox_->text()));
 }
 
 void MainWindow::RecalcCurrentItem() {
