@@ -127,6 +127,15 @@ std::string units(const QString& s) {
   for (const QChar c : s) hex << QString::number(c.unicode(), 16).rightJustified(4, u'0');
   return hex.join(u' ').toStdString();
 }
+
+// Counts a text that the program decodes otherwise than `want`, reporting the first ten, so
+// the exhaustive sweeps below stay readable when something breaks.
+void expectDecodedAs(QByteArrayView in, const QString& want, int& mismatches) {
+  const QString got = text::fromGbk(in);
+  if (got != want && ++mismatches <= 10)
+    ADD_FAILURE() << in.toByteArray().toHex(' ').constData() << ": " << units(got) << " instead of "
+                  << units(want);
+}
 }  // namespace
 
 // Bad bytes, cut-off sequences and four-byte sequences decode exactly as a new converter
@@ -183,13 +192,7 @@ TEST(Text, EveryOneAndTwoByteSequenceDecodesAsTheConverterDoes) {
       QByteArray seq(1, char(b1));
       if (b2 >= 0) seq += char(b2);
       const QByteArray inputs[] = {seq, "a" + seq + "\xd6\xd0" "b", seq + seq, "\xbc\xb6" + seq};
-      for (const QByteArray& in : inputs) {
-        const QString want = decodedByNewConverter(in);
-        const QString got = text::fromGbk(in);
-        if (got != want && ++mismatches <= 10)
-          ADD_FAILURE() << in.toHex(' ').constData() << ": " << units(got) << " instead of "
-                        << units(want);
-      }
+      for (const QByteArray& in : inputs) expectDecodedAs(in, decodedByNewConverter(in), mismatches);
     }
   }
   EXPECT_EQ(mismatches, 0);
@@ -210,11 +213,7 @@ TEST(Text, EveryFourByteSequenceDecodesAsTheConverterDoes) {
         for (int b4 = 0x30; b4 <= 0x39; ++b4) {
           seq[3] = char(b4);
           // Every one of these is complete, so one converter stands for a new one each time.
-          const QString want = converter.decode(QByteArrayView(seq, 4));
-          const QString got = text::fromGbk(QByteArrayView(seq, 4));
-          if (got != want && ++mismatches <= 10)
-            ADD_FAILURE() << QByteArray(seq, 4).toHex(' ').constData() << ": " << units(got)
-                          << " instead of " << units(want);
+          expectDecodedAs(QByteArrayView(seq, 4), converter.decode(QByteArrayView(seq, 4)), mismatches);
         }
       }
     }
@@ -245,11 +244,7 @@ TEST(Text, RandomBytesDecodeAsTheConverterDoes) {
         default: in += char(next() % 0x80); break;        // ASCII
       }
     }
-    const QString want = decodedByNewConverter(in);
-    const QString got = text::fromGbk(in);
-    if (got != want && ++mismatches <= 10)
-      ADD_FAILURE() << in.toHex(' ').constData() << ": " << units(got) << " instead of "
-                    << units(want);
+    expectDecodedAs(in, decodedByNewConverter(in), mismatches);
   }
   EXPECT_EQ(mismatches, 0);
 }
