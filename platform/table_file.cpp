@@ -332,6 +332,19 @@ double daysSince1899(const QDateTime& t) {
   return double(origin.msecsTo(t)) / 86400000.0;
 }
 
+// A text cell's stored bytes: a reader stops at the first zero byte, so the stored text
+// does too, and it ends where the column does, never inside a character.
+QByteArray storedTextBytes(QByteArray gbk, int width) {
+  if (const qsizetype zero = gbk.indexOf('\0'); zero >= 0) gbk.truncate(zero);
+  return text::cutGbk(gbk, width);
+}
+
+// What a reader will decode from the stored bytes; unless something was cut or could not be
+// encoded, that is the text itself.
+QString shownText(const QString& text, const QByteArray& stored, qsizetype encodedSize) {
+  return stored.size() == encodedSize && text.isValidUtf16() ? text : text::fromGbk(stored);
+}
+
 class TableImpl;
 
 // Process-wide: path → open table, most recently opened last.
@@ -371,7 +384,7 @@ class TableImpl final : public Table, public std::enable_shared_from_this<TableI
     return hasRow(row) && hasColumn(column) ? rows_[size_t(row - 1)].cells[size_t(column - 1)] : QString();
   }
   bool setCell(int row, int column, const QString& text) override;
-  bool appendRow() override;
+  bool appendRow(const std::vector<QString>& cells) override;
   bool deleteRow(int row) override;
   void sync() override;
 
@@ -632,9 +645,7 @@ bool TableImpl::setCell(int row, int column, const QString& text) {
     liveMemoBlocks_ += (bytes.isEmpty() ? 0 : blocksFor(bytes.size())) - oldBlocks;
     changed(true);
   } else {
-    // A reader stops at the first zero byte, so the stored text does too.
-    if (const qsizetype zero = bytes.indexOf('\0'); zero >= 0) bytes.truncate(zero);
-    bytes = text::cutGbk(bytes, f.width);
+    bytes = storedTextBytes(bytes, f.width);
     QByteArray padded(f.width, '\0');
     std::memcpy(padded.data(), bytes.constData(), size_t(bytes.size()));
     if (!writeInPlace(at, padded)) return false;
@@ -642,24 +653,45 @@ bool TableImpl::setCell(int row, int column, const QString& text) {
   }
   // What the file holds now, as a reader would decode it; unless something was cut or could
   // not be encoded, that is the text itself.
-  cell = bytes.size() == whole && text.isValidUtf16() ? text : text::fromGbk(bytes);
+  cell = shownText(text, bytes, whole);
   if (memo && deadMemoBlocks() >= kCompactMemoAfter && deadMemoBlocks() > liveMemoBlocks_) compact();
   return true;
 }
 
-// The record goes past the last one first and only then is counted, so a kill in between
-// leaves bytes that the count does not cover and the next append overwrites.
-bool TableImpl::appendRow() {
-  if (!writable_ || layout_.recordCount == UINT32_MAX) return false;
+// The record goes past the last one, its long texts before it, and only then is it counted,
+// so a kill anywhere before the count leaves bytes that the count does not cover and the
+// next append overwrites: the row is there whole or not at all.
+bool TableImpl::appendRow(const std::vector<QString>& cells) {
+  if (!writable_ || layout_.recordCount == UINT32_MAX || cells.size() > layout_.fields.size()) return false;
   const quint32 record = layout_.recordCount;
-  const QByteArray blank(layout_.recordLength, '\0');
-  if (!writeAt(fd_.get(), blank.constData(), blank.size(), recordAt(record))) return false;
+  QByteArray bytes(layout_.recordLength, '\0');
+  Row row{record, std::vector<QString>(layout_.fields.size())};
+  qint64 memoBlocks = 0;
+  for (size_t c = 0; c < cells.size(); ++c) {
+    const Field& f = layout_.fields[c];
+    const QByteArray gbk = text::toGbk(cells[c]);
+    char* at = bytes.data() + layout_.offsets[c];
+    if (f.type == kMemo) {
+      if (gbk.isEmpty()) continue;
+      const quint32 block = appendMemo(gbk);
+      if (block == 0) return false;
+      putU32(at, block);
+      memoBlocks += blocksFor(gbk.size());
+      row.cells[c] = shownText(cells[c], gbk, gbk.size());
+    } else {
+      const QByteArray stored = storedTextBytes(gbk, f.width);
+      std::memcpy(at, stored.constData(), size_t(stored.size()));
+      row.cells[c] = shownText(cells[c], stored, gbk.size());
+    }
+  }
+  if (!writeAt(fd_.get(), bytes.constData(), bytes.size(), recordAt(record))) return false;
   if (!writeU32At(fd_.get(), record + 1, 16)) return false;
   layout_.recordCount = record + 1;
   putU32(image_.data() + 16, record + 1);
-  image_.append(blank);
-  rows_.push_back({record, std::vector<QString>(layout_.fields.size())});
-  changed(false);
+  image_.append(bytes);
+  rows_.push_back(std::move(row));
+  liveMemoBlocks_ += memoBlocks;
+  changed(memoBlocks > 0);
   return true;
 }
 

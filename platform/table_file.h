@@ -70,7 +70,10 @@ class Table {
   // Out-of-range rows and columns read as "" and write nothing.
   virtual QString cell(int row, int column) const = 0;
   [[nodiscard]] virtual bool setCell(int row, int column, const QString& text) = 0;
-  [[nodiscard]] virtual bool appendRow() = 0;
+  // A new last row holding the given cells (column 1 first; the rest empty), written whole
+  // or not at all: a kill or a failed write never leaves part of it.
+  [[nodiscard]] virtual bool appendRow(const std::vector<QString>& cells) = 0;
+  [[nodiscard]] bool appendRow() { return appendRow({}); }
   [[nodiscard]] virtual bool deleteRow(int row) = 0;
   virtual void sync() = 0;
 };
