@@ -90,8 +90,8 @@ void SignInWindow::signIn() {
       if (!CatalogueManagerLoaded()) EndProgramKeepingWork();
       return;
     case SignInResult::SignedIn:
-      // A manager that is already open stays as it is; only the signed-in user changed.
-      if (!CatalogueManagerLoaded()) OpenCatalogueManager();
+      // A manager that is already open stays as it is, brought to the front; only the signed-in user changed.
+      OpenCatalogueManager();
       destroyWindow(this);
       return;
   }
