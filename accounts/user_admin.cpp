@@ -12,21 +12,30 @@ bool IsDefaultAdministrator(const AppState& s) {
   return !s.UserNames.isEmpty() && s.CurrentUserName == s.UserNames.constFirst();
 }
 
+QString TypedUserName(const QString& typed) {
+  qsizetype b = 0, e = typed.size();
+  const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\u3000'; };
+  while (b < e && blank(typed[b])) ++b;
+  while (e > b && blank(typed[e - 1])) --e;
+  return typed.mid(b, e - b);
+}
+
 NewUserCheck CheckNewUser(const QStringList& userNames, const QString& typedName, const QString& password,
                           const QString& confirmation) {
-  const QString name = text::trimmed(typedName);
+  const QString name = TypedUserName(typedName);
   if (name.isEmpty()) return NewUserCheck::EmptyName;
   // The users file reaches a section in any letter case, so two such names would share one.
   const bool taken = std::any_of(userNames.cbegin(), userNames.cend(),
                                  [&](const QString& listed) { return text::equalsIgnoringCase(listed, name); });
   if (taken) return NewUserCheck::NameTaken;
+  if (!CanAddUserName(name)) return NewUserCheck::NameNotHeld;
   if (password != confirmation) return NewUserCheck::PasswordsDiffer;
   if (password.isEmpty()) return NewUserCheck::EmptyPassword;
   return NewUserCheck::Ok;
 }
 
 bool AddUser(AppState& s, const QString& typedName, const QString& password) {
-  const QString name = text::trimmed(typedName);
+  const QString name = TypedUserName(typedName);
   if (!WriteUserPassword(name, PasswordDigest(password))) return false;
   s.UserNames.append(name);
   return true;

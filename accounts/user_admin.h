@@ -16,16 +16,20 @@ enum class NewUserCheck {
   Ok,
   EmptyName,        // nothing but blanks typed as the name
   NameTaken,        // a listed user has this name in any letter case
+  NameNotHeld,      // the users file cannot keep it as a user (CanAddUserName)
   PasswordsDiffer,  // password and confirmation differ
   EmptyPassword,
 };
 
+// A typed user name without the blanks around it: spaces, tabs and full-width spaces (U+3000).
+QString TypedUserName(const QString& typed);
+
 // The checks of a new user in their order; the first that fails is the answer. The name is
-// taken without the blanks around it.
+// taken as TypedUserName gives it.
 NewUserCheck CheckNewUser(const QStringList& userNames, const QString& typedName, const QString& password,
                           const QString& confirmation);
 
-// Writes the new user's digest and lists the name (without the blanks around it). A user the
+// Writes the new user's digest and lists the name (as TypedUserName gives it). A user the
 // file did not take (a name the users file refuses, a file that cannot be written) is not
 // listed, so the list never shows a user who cannot sign in; false then.
 bool AddUser(AppState& s, const QString& typedName, const QString& password);

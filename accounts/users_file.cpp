@@ -60,6 +60,10 @@ void SaveUsers(const QStringList& names, const QStringList& digests) {
     static_cast<void>(WriteUserPassword(names[i], i < digests.size() ? digests[i] : QString()));
 }
 
+bool CanAddUserName(const QString& name) {
+  return IsUsableUserName(name) && !text::equalsIgnoringCase(name, kNotAUser);
+}
+
 bool DeleteUser(const QString& name) {
   if (!IsUsableUserName(name)) return false;
   return DeleteProfileSection(usersFilePath(), UsersFilePassPhrase(), name);

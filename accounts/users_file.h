@@ -37,6 +37,12 @@ int LoadUserNames();
 // Writes each name's digest (same position in digests); a name without one is skipped.
 void SaveUsers(const QStringList& names, const QStringList& digests);
 
+// Whether a user added under this name would list as that user and be reached by it: a name
+// the routines here take (no "[" or "]", no blanks around it) and not the name of a section
+// the file keeps for something else ("分类信息", in any letter case the section lookup
+// matches), which the user list leaves out.
+bool CanAddUserName(const QString& name);
+
 [[nodiscard]] bool DeleteUser(const QString& name);
 [[nodiscard]] bool WriteUserPassword(const QString& name, const QString& digest);
 

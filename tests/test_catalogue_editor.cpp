@@ -20,6 +20,8 @@
 #include "tests/support/workspace.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,7 +39,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 
 using namespace tarvano;
 using namespace tarvano::test;
@@ -565,4 +569,139 @@ TEST_F(SharedPriceList, WhatAnotherBindingStoredShowsWhenTheManagerIsActivated) 
   QApplication::sendEvent(&m(), &activate);
   EXPECT_FALSE(repainted.isEmpty());
   EXPECT_EQ(gridCell(3, 3), QStringLiteral("101"));
+}
+
+namespace {
+
+// Ctrl+V into the box at its cursor, as a user pastes.
+void pasteInto(QWidget* box, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+}  // namespace
+
+TEST_F(CatalogueEditor, TheGridsColumnsReadAsTheDialogsLabelThem) {
+  openManager();
+  chooseGrade(kMiddleHigh);
+  QStringList headers;
+  for (int c = 0; c < grid()->model()->columnCount(); ++c)
+    headers << grid()->model()->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(headers, (QStringList{QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("单价"),
+                                  QStringLiteral("工艺"), QStringLiteral("项目类别")}));
+}
+
+// 添加定额窗口's and 修改项目窗口's boxes and the grid's editor take what the column holds
+// (PName 50, Unit 4, Price 20 GBK bytes): typing stops at the limit, a paste keeps its longest
+// beginning that fits, and what is shown is what is stored.
+TEST_F(CatalogueEditor, BoxesAndTheGridEditorTakeWhatTheColumnHolds) {
+  enum Where { kAdd, kModify, kGrid };
+  const QString name27 = QString(27, QChar(u'砌'));
+  const struct {
+    int column;  // of the price list
+    QString typed, pasted, kept;
+    const char* what;
+  } limits[] = {
+      {2, QStringLiteral("平方米"), {}, QStringLiteral("平方"), "a unit of 6 bytes, typed"},
+      {2, QStringLiteral("m2平方"), {}, QStringLiteral("m2平"), "ASCII and Chinese to the limit"},
+      {2, QStringLiteral("m"), QStringLiteral("平方米"), QStringLiteral("m平"), "a paste after a letter"},
+      {2, QStringLiteral("abc"), QStringLiteral("平"), QStringLiteral("abc"), "a paste where one byte is left"},
+      {1, name27, {}, name27.left(25), "a 27-character name, typed"},
+      {1, QStringLiteral("a"), name27, QStringLiteral("a") + name27.left(24), "a pasted name one byte too long"},
+      {3, {}, QStringLiteral("1234567890123456789012"), QStringLiteral("12345678901234567890"), "a long price, pasted"},
+  };
+  // The line edits of the price-list columns 1 PName, 2 Unit, 3 Price in each dialog.
+  const std::map<int, const char*> addBoxes = {{1, "编辑框3"}, {2, "编辑框2"}, {3, "编辑框4"}};
+  const std::map<int, const char*> modifyBoxes = {{1, "编辑框13"}, {2, "编辑框14"}, {3, "编辑框12"}};
+  for (Where where : {kAdd, kModify, kGrid}) {
+    for (const auto& c : limits) {
+      SCOPED_TRACE(std::string(c.what) + (where == kAdd ? " in 添加定额窗口" : where == kModify ? " in 修改项目窗口" : " in the grid"));
+      writePriceList(kMiddleHigh, kMiddleHighList);
+      openManager();
+      chooseGrade(kMiddleHigh);
+      QLineEdit* box = nullptr;
+      Form* dialogShown = nullptr;
+      if (where == kGrid) {
+        const QPoint centre = grid()->visualRect(grid()->model()->index(0, c.column - 1)).center();
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, centre);
+        box = grid()->viewport()->findChild<QLineEdit*>();
+      } else {
+        state().CatalogueRow = 1;
+        menu(where == kAdd ? QStringLiteral("添加") : QStringLiteral("修改"));
+        dialogShown = dialog(where == kAdd ? kAddName : kModifyName);
+        ASSERT_NE(dialogShown, nullptr);
+        box = control<QLineEdit>(dialogShown, QString::fromUtf8((where == kAdd ? addBoxes : modifyBoxes).at(c.column)));
+      }
+      ASSERT_NE(box, nullptr);
+      box->clear();
+      if (!c.typed.isEmpty()) typeInto(box, c.typed);
+      if (!c.pasted.isEmpty()) pasteInto(box, c.pasted);
+      EXPECT_EQ(box->text(), c.kept);
+      if (where == kGrid) pressEnter(box);
+      else press(dialogShown, "按钮1");
+      settle();
+      destroyWindow(&m());
+      settle();
+      const std::vector<QStringList> rows = rowsOnDisk(kMiddleHigh);
+      const QStringList& stored = where == kAdd ? rows.back() : rows.front();
+      ASSERT_EQ(rows.size(), kMiddleHighList.size() + (where == kAdd ? 1 : 0));
+      EXPECT_EQ(stored[c.column - 1], c.kept) << "stored as shown";
+    }
+  }
+}
+
+// Tab leaves the craft box of either dialog for 确定, and types nothing into it.
+TEST_F(CatalogueEditor, TabLeavesTheCraftBoxOfEitherDialog) {
+  openManager();
+  chooseGrade(kMiddleHigh);
+  state().CatalogueRow = 1;
+  const struct {
+    QString caption, window;
+    const char* arts;
+  } dialogs[] = {{QStringLiteral("添加"), kAddName, "编辑框5"}, {QStringLiteral("修改"), kModifyName, "编辑框11"}};
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.window.toStdString());
+    menu(d.caption);
+    Form* w = dialog(d.window);
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* arts = control<QPlainTextEdit>(w, QString::fromUtf8(d.arts));
+    arts->clear();
+    typeInto(arts, QStringLiteral("轻钢龙骨"));
+    ASSERT_EQ(QApplication::focusWidget(), arts);
+    QTest::keyClick(arts, Qt::Key_Tab);
+    EXPECT_EQ(arts->toPlainText(), QStringLiteral("轻钢龙骨"));
+    EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>(w, QStringLiteral("按钮1")));
+    press(w, "按钮2");
+  }
+}
+
+// Both dialogs open in the middle of the manager, wholly on the screen, below its menus.
+TEST_F(CatalogueEditor, TheRowDialogsOpenOverTheMiddleOfTheManager) {
+  for (const QSize screenSize : {QSize(1024, 768), QSize(800, 600)}) {
+    screen::setSizeForTests(screenSize);
+    openManager();
+    chooseGrade(kMiddleHigh);
+    state().CatalogueRow = 1;
+    const QRect manager = m().frameGeometry();
+    auto* menuBar = control<QMenuBar>(&m(), QStringLiteral("菜单栏"));
+    const int menusBottom = menuBar->mapToGlobal(QPoint(0, menuBar->height())).y();
+    for (const auto& [caption, name] : {std::pair{QStringLiteral("添加"), kAddName}, std::pair{QStringLiteral("修改"), kModifyName}}) {
+      SCOPED_TRACE(name.toStdString() + " on " + std::to_string(screenSize.width()));
+      menu(caption);
+      Form* w = dialog(name);
+      ASSERT_NE(w, nullptr);
+      const QRect placed = w->frameGeometry();
+      EXPECT_TRUE(QRect(QPoint(0, 0), screenSize).contains(placed));
+      EXPECT_LE((placed.center() - manager.center()).manhattanLength(), 4)
+          << placed.x() << "," << placed.y() << " over " << manager.x() << "," << manager.y();
+      EXPECT_GT(placed.top(), menusBottom) << "the manager's menus stay in sight";
+      press(w, "按钮2");
+    }
+    destroyWindow(&m());
+    settle();
+  }
+  screen::setSizeForTests({});
 }

@@ -251,7 +251,7 @@ TEST_F(SignedInArea, ANewUsersPriceChangeReachesTheQuote) {
   auto* grid = control<QTableView>(m, QStringLiteral("表格1"));
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->currentIndex().row(), 0) << "the name's first row is current";
-  const int priceColumn = gridColumn(grid, QStringLiteral("Price"));
+  const int priceColumn = gridColumn(grid, QStringLiteral("单价"));  // as 添加定额窗口 labels the price
   ASSERT_GE(priceColumn, 0);
   editCurrentRowCell(grid, priceColumn, kNewPrice);
   EXPECT_EQ(grid->model()->index(0, priceColumn).data().toString(), kNewPrice);
@@ -320,6 +320,27 @@ TEST_F(SignedInArea, TheManagerOpensOnTheScreenClearOfTheMainWindowsMenus) {
     }
     destroyWindow(m);
     settle();
+  }
+  EXPECT_TRUE(shown().empty());
+}
+
+// A second sign-in while the manager is open, from 主窗口 in front of it, brings the manager to
+// the front with the keyboard: the user sees that the sign-in went through.
+TEST_F(SignedInArea, ASecondSignInBringsTheOpenManagerToTheFront) {
+  Form* m = signInAsAdministrator();
+  ASSERT_NE(m, nullptr);
+  QMenu* userMenu = menuOf(m, QStringLiteral("用户配置"));
+  ASSERT_NE(userMenu, nullptr);
+  const QStringList items = menuCaptions(userMenu);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    w().activateWindow();  // the user goes back to 主窗口, which covers the manager
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    ASSERT_EQ(signInAsAdministrator(), m) << "the manager stays the one window";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m)) << "the manager is in front";
+    EXPECT_EQ(QApplication::activeWindow(), m);
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(menuCaptions(userMenu), items) << "a second sign-in adds no menu items";
   }
   EXPECT_TRUE(shown().empty());
 }

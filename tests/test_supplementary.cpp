@@ -6,16 +6,20 @@
 #include "catalogue/ui/supplementary_window.h"
 #include "customers/quote_templates.h"
 #include "platform/files.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/window.h"
 #include "tests/support/quote_roads.h"
 #include "tests/support/ui_helpers.h"
 #include "tests/support/workspace.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,11 @@ class Supplementary : public ::testing::Test {
   // The four boxes' texts, 编辑框1 … 编辑框4.
   QStringList boxes() { return {box(1)->text(), box(2)->text(), box(3)->text(), artsBox()->toPlainText()}; }
   QStringList row(int r) { return tableRow(SupplementaryTablePath(), r); }
+  // The window in front with the keyboard, as the user's click on it leaves it.
+  void activate() {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
   int rows() { return tableRowCount(SupplementaryTablePath()); }
 
   Workspace ws;
@@ -192,4 +201,60 @@ TEST_F(Supplementary, ClosingClosesTheWindowsTable) {
     settle();
     window = nullptr;
   }
+}
+
+namespace {
+// Ctrl+V into the box at its cursor, as a user pastes.
+void pasteInto(QWidget* box, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  focus::give(box);
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+}  // namespace
+
+// Each box takes what its column holds (PName 50, Unit 4, Price 20 GBK bytes): typing stops at
+// the limit and a paste keeps its longest beginning that fits, so 保存 stores what is shown.
+TEST_F(Supplementary, BoxesTakeWhatTheirColumnHoldsAndSaveStoresWhatTheyShow) {
+  const QString name27 = QString(27, QChar(u'砌'));
+  const struct {
+    const char* what;
+    int box;
+    QString typed;   // typed first
+    QString pasted;  // then pasted at the end
+    QString kept;
+  } cases[] = {
+      {"a Chinese unit of 6 bytes, typed", 2, S("平方米"), {}, S("平方")},
+      {"ASCII and Chinese to the limit, typed", 2, S("m2平方"), {}, S("m2平")},
+      {"ASCII over the limit, typed", 2, S("abcde"), {}, S("abcd")},
+      {"a paste after a typed character", 2, S("米"), S("平方米"), S("米平")},
+      {"a paste where one byte is left", 2, S("abc"), S("平方"), S("abc")},
+      {"a paste where two are left", 2, S("ab"), S("平方"), S("ab平")},
+      {"a 27-character name, typed", 1, name27, {}, name27.left(25)},
+      {"a 27-character name, pasted", 1, {}, name27, name27.left(25)},
+      {"a pasted name one byte too long", 1, S("a"), name27, S("a") + name27.left(24)},
+      {"a long price, pasted", 3, {}, S("12345678901234567890.5"), S("12345678901234567890")},
+      {"letters in a pasted price", 3, {}, S("12a"), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    click(button("新建"));
+    if (!c.typed.isEmpty()) typeInto(box(c.box), c.typed);
+    if (!c.pasted.isEmpty()) pasteInto(box(c.box), c.pasted);
+    EXPECT_EQ(box(c.box)->text(), c.kept);
+    click(button("保存"));
+    EXPECT_EQ(row(rows())[c.box - 1], c.kept) << "stored as shown";
+  }
+}
+
+// Tab leaves the craft box for the buttons, and Shift+Tab comes back; neither types a tab.
+TEST_F(Supplementary, TabLeavesTheCraftBoxWithoutTypingIntoIt) {
+  activate();
+  typeInto(artsBox(), S("防水涂料两遍"));
+  ASSERT_TRUE(artsBox()->hasFocus());
+  QTest::keyClick(artsBox(), Qt::Key_Tab);
+  EXPECT_EQ(artsBox()->toPlainText(), S("防水涂料两遍"));
+  EXPECT_EQ(QApplication::focusWidget(), button("新建"));
+  QTest::keyClick(button("新建"), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), artsBox());
+  EXPECT_EQ(artsBox()->toPlainText(), S("防水涂料两遍"));
 }

@@ -13,11 +13,14 @@
 #include "platform/ui/message_box.h"
 #include "tests/support/accounts_fixture.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,103 @@ TEST_F(UserAdminTest, EditBoxesTakeAtMostTenGbkBytesAndPasswordsShowStars) {
       EXPECT_EQ(box(w, name)->displayText(), QStringLiteral("*****")) << name;
     }
   });
+}
+
+// A paste keeps what fits of it in the ten bytes, never half a character; typing at the limit adds nothing.
+TEST_F(UserAdminTest, APasteKeepsWhatFitsInTheTenBytes) {
+  chooseWithModal(QStringLiteral("添加用户"), [&](QWidget* w) {
+    const struct {
+      const char* box;
+      QString typed, pasted, kept;
+    } cases[] = {
+        {"用户编辑框", {}, QStringLiteral("一二三四五六"), QStringLiteral("一二三四五")},
+        {"用户编辑框", QStringLiteral("ab"), QStringLiteral("一二三四五"), QStringLiteral("ab一二三四")},
+        {"用户编辑框", QStringLiteral("abc"), QStringLiteral("一二三四五"), QStringLiteral("abc一二三")},
+        {"用户编辑框", QStringLiteral("一二三四五"), QStringLiteral("a"), QStringLiteral("一二三四五")},
+        {"口令编辑框", {}, QStringLiteral("abcdefghijkl"), QStringLiteral("abcdefghij")},
+        {"复核口令编辑框", QStringLiteral("abcdefghi"), QStringLiteral("一"), QStringLiteral("abcdefghi")},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.box + (" " + QString(c.typed + u'+' + c.pasted).toStdString()));
+      box(w, c.box)->clear();
+      typeInto(box(w, c.box), c.typed);
+      QGuiApplication::clipboard()->setText(c.pasted);
+      QTest::keyClick(box(w, c.box), Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(box(w, c.box)->text(), c.kept);
+    }
+  });
+}
+
+// Names the users file cannot keep as users: with "[" or "]", or the name of the section
+// "分类信息", which the user list leaves out. Blanks around a name, full-width ones too, are
+// not part of it.
+TEST(NewUserNames, CheckedAsTheUsersFileWouldHoldThem) {
+  const QStringList listed = {QStringLiteral("超级管理员"), QStringLiteral("王工"), QStringLiteral("Li")};
+  const struct {
+    QString typed;
+    NewUserCheck check;
+    QString added;  // the name as it would be listed
+  } cases[] = {
+      {QStringLiteral("王五"), NewUserCheck::Ok, QStringLiteral("王五")},
+      {QStringLiteral("　王五　"), NewUserCheck::Ok, QStringLiteral("王五")},
+      {QStringLiteral(" \t　王五 　"), NewUserCheck::Ok, QStringLiteral("王五")},
+      {QStringLiteral("王　五"), NewUserCheck::Ok, QStringLiteral("王　五")},
+      {QStringLiteral("　"), NewUserCheck::EmptyName, {}},
+      {QStringLiteral("王工　"), NewUserCheck::NameTaken, {}},
+      {QStringLiteral("　LI"), NewUserCheck::NameTaken, {}},
+      {QStringLiteral("分类信息"), NewUserCheck::NameNotHeld, {}},
+      {QStringLiteral("　分类信息 "), NewUserCheck::NameNotHeld, {}},
+      {QStringLiteral("[王五]"), NewUserCheck::NameNotHeld, {}},
+      {QStringLiteral("王[五"), NewUserCheck::NameNotHeld, {}},
+      {QStringLiteral("王五]"), NewUserCheck::NameNotHeld, {}},
+      {QStringLiteral("分类信息2"), NewUserCheck::Ok, QStringLiteral("分类信息2")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    EXPECT_EQ(CheckNewUser(listed, c.typed, QStringLiteral("a"), QStringLiteral("a")), c.check);
+    if (c.check == NewUserCheck::Ok) EXPECT_EQ(TypedUserName(c.typed), c.added);
+  }
+}
+
+TEST_F(UserAdminTest, NamesTheUsersFileCannotKeepAreRefusedAtAdd) {
+  const auto refused = [](const QString& typed) {
+    return tarvano::test::box(QStringLiteral("用户名“") + typed +
+                                  QStringLiteral("”不能使用：用户名不能含有“[”或“]”，也不能是“分类信息”，请换一个用户名！"),
+                              64, kError);
+  };
+  const auto taken = [](const QString& typed) {
+    return tarvano::test::box(QStringLiteral("用户名“") + typed + QStringLiteral("”已经存在，请勿重复添加！"), 64, kError);
+  };
+  const struct {
+    QString typed;
+    QString message;  // empty: added
+    QString listed;   // the name added
+  } cases[] = {
+      {QStringLiteral("分类信息"), refused(QStringLiteral("分类信息")), {}},
+      {QStringLiteral("分类信息　"), refused(QStringLiteral("分类信息　")), {}},  // ten bytes, as the box takes
+      {QStringLiteral("[王五]"), refused(QStringLiteral("[王五]")), {}},
+      {QStringLiteral("张三　"), taken(QStringLiteral("张三　")), {}},
+      {QStringLiteral("　王五　"), {}, QStringLiteral("王五")},
+  };
+  QStringList users = {kAdmin, kZhang};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    answerBoxes({kAnswerOk});
+    chooseWithModal(QStringLiteral("添加用户"), [&](QWidget* w) {
+      fillAndConfirm(w, {{"用户编辑框", c.typed}, {"口令编辑框", QStringLiteral("a")}, {"复核口令编辑框", QStringLiteral("a")}});
+      if (!c.message.isEmpty()) EXPECT_EQ(box(w, "用户编辑框")->text(), c.typed) << "nothing typed is taken away";
+      if (c.message.contains(QStringLiteral("不能使用"))) {  // the name is to be typed again
+        EXPECT_EQ(focus::current(), box(w, "用户编辑框"));
+        EXPECT_EQ(box(w, "用户编辑框")->selectedText(), c.typed);
+      }
+    });
+    EXPECT_EQ(described(shown()), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    if (!c.listed.isEmpty()) users << c.listed;
+    EXPECT_EQ(state().UserNames, users);
+    EXPECT_EQ(LoadUserNames(), int(users.size())) << "the file lists the same users";
+    EXPECT_EQ(state().UserNames, users);
+  }
+  EXPECT_EQ(ReadUserPassword(QStringLiteral("王五")), PasswordDigest(QStringLiteral("a")));
 }
 
 TEST_F(UserAdminTest, DefaultButtonsFollowTheFocus) {

@@ -1,7 +1,7 @@
 #include "accounts/ui/account_controls.h"
 
 #include "accounts/ui/account_art.h"
-#include "platform/text.h"
+#include "platform/ui/bound_line_edit.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/window.h"
@@ -10,24 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 
 namespace tarvano {
-
-namespace {
-
-class GbkByteLimit : public QValidator {
- public:
-  GbkByteLimit(int bytes, QObject* parent) : QValidator(parent), bytes_(bytes) {}
-  State validate(QString& input, int&) const override {
-    return text::byteLength(input) <= bytes_ ? Acceptable : Invalid;
-  }
-
- private:
-  int bytes_;
-};
-
-}  // namespace
 
 DefaultButton::DefaultButton(QWidget* window) : QObject(window), window_(window) {
   // Key presses that no control takes (an edit box or a list passes Enter on) reach the window.
@@ -63,8 +47,6 @@ void wireButtons(Form* window, QPushButton* initial, std::initializer_list<Focus
   }
   QObject::connect(cancel, &QPushButton::clicked, window, [window] { destroyWindow(window); });
 }
-
-void limitGbkBytes(QLineEdit* box, int bytes) { box->setValidator(new GbkByteLimit(bytes, box)); }
 
 void makePasswordBox(QLineEdit* box) {
   box->setEchoMode(QLineEdit::Password);

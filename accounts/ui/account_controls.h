@@ -44,12 +44,9 @@ struct FocusRule {
 void wireButtons(Form* window, QPushButton* initial, std::initializer_list<FocusRule> rules, QPushButton* cancel);
 
 // Edit boxes of the user windows hold at most this many GBK bytes: ten ASCII characters or
-// five Chinese ones.
+// five Chinese ones (limitGbkBytes, platform/ui/bound_line_edit.h: typing stops there, a paste
+// keeps what fits).
 inline constexpr int kUserBoxBytes = 10;
-
-// A box refuses a change that would make its text longer than `bytes` GBK bytes, so a
-// Chinese character that would not fit whole is never half stored.
-void limitGbkBytes(QLineEdit* box, int bytes);
 
 // Every character typed shows as "*".
 void makePasswordBox(QLineEdit* box);

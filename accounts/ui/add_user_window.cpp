@@ -44,6 +44,12 @@ void AddUserWindow::addUser() {
       messageBox(QStringLiteral("用户名“") + nameBox->text() + QStringLiteral("”已经存在，请勿重复添加！"),
                  kMbInformation, error);
       return;
+    case NewUserCheck::NameNotHeld:
+      messageBox(QStringLiteral("用户名“") + nameBox->text() +
+                     QStringLiteral("”不能使用：用户名不能含有“[”或“]”，也不能是“分类信息”，请换一个用户名！"),
+                 kMbInformation, error);
+      focusAndSelectAll(nameBox);
+      return;
     case NewUserCheck::PasswordsDiffer:
       messageBox(QStringLiteral("密码复核错误，请重新设置密码！"), kMbError);
       focusAndSelectAll(passwordBox);

@@ -90,9 +90,10 @@ void SignInWindow::signIn() {
       if (!CatalogueManagerLoaded()) EndProgramKeepingWork();
       return;
     case SignInResult::SignedIn:
-      // A manager that is already open stays as it is; only the signed-in user changed.
-      if (!CatalogueManagerLoaded()) OpenCatalogueManager();
+      // A manager that is already open stays as it is; only the signed-in user changed. Either
+      // comes to the front once this window is gone, so nothing hands the focus back to 主窗口.
       destroyWindow(this);
+      OpenCatalogueManager();
       return;
   }
 }

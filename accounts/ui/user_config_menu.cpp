@@ -40,8 +40,9 @@ bool passesRightsCheck() {
 bool CatalogueManagerLoaded() { return loadedWindow<CatalogueManagerWindow>() != nullptr; }
 
 void OpenCatalogueManager() {
-  auto* manager = loadWindow<CatalogueManagerWindow>(nullptr, false);
-  fillUserConfigMenu(manager->userConfigMenu());
+  const bool loadedBefore = CatalogueManagerLoaded();
+  auto* manager = loadWindow<CatalogueManagerWindow>(nullptr, false);  // one already open comes to the front
+  if (!loadedBefore) fillUserConfigMenu(manager->userConfigMenu());
 }
 
 void AddUserCommand() {

@@ -6,7 +6,8 @@ namespace tarvano {
 
 bool CatalogueManagerLoaded();
 
-// Loads 报价管理器窗口 (no parent, not blocking) and fills its 用户配置 menu.
+// Loads 报价管理器窗口 (no parent, not blocking) and fills its 用户配置 menu. When it is open
+// already, it only comes to the front and is made the active window: the sign-in went through.
 void OpenCatalogueManager();
 
 // 添加用户 and 删除用户: only the default administrator gets the window; anyone else is told

@@ -94,6 +94,12 @@ void CatalogueManagerWindow::buildControls() {
   grid->setWordWrap(false);
   grid->verticalHeader()->setDefaultSectionSize(24);
   gridModel_ = std::make_unique<TableGridModel>(&priceList_);
+  // The columns read as 添加定额窗口 labels them, not by the table's field names.
+  gridModel_->setHeaderLabels({{QStringLiteral("PName"), QStringLiteral("项目名称")},
+                               {QStringLiteral("Unit"), QStringLiteral("单位")},
+                               {QStringLiteral("Price"), QStringLiteral("单价")},
+                               {QStringLiteral("Arts"), QStringLiteral("工艺")},
+                               {QStringLiteral("Class"), QStringLiteral("项目类别")}});
   gridModel_->attach(grid);
 
   statusBar_ = makeControl<QStatusBar>(this, "状态条1");

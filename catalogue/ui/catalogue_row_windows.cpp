@@ -4,6 +4,7 @@
 #include "catalogue/catalogue_editor.h"
 #include "catalogue/ui/catalogue_manager_window.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/screen.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -25,9 +26,12 @@ const std::array<QString, 5>& boxColumns() {
 }
 
 // Both dialogs: the five labelled boxes framed by 分组框7, a line above the craft box and
-// the two buttons below. `names` are the boxes' names in the order of CatalogueRowBoxes.
-CatalogueRowBoxes buildRowBoxes(Form* window, const std::array<const char*, 5>& names) {
+// the two buttons below. `names` are the boxes' names in the order of CatalogueRowBoxes. Each
+// line takes what its column of `table` holds; Tab leaves the craft box for the buttons. The
+// dialog opens in the middle of the manager, on the screen.
+CatalogueRowBoxes buildRowBoxes(Form* window, const std::array<const char*, 5>& names, const TableBinding& table) {
   window->setFixedSize(400, 336);
+  if (window->parentWidget()) screen::centreOver(window, window->parentWidget());
   auto* group = makeControl<QGroupBox>(window, "分组框7", {10, 8, 380, 276}, QStringLiteral("高级"));
   const auto line = [group](const char* labelName, const QString& caption, const char* boxName, int y, int width) {
     makeControl<QLabel>(group, labelName, {14, y, 74, 24}, caption);
@@ -45,6 +49,9 @@ CatalogueRowBoxes buildRowBoxes(Form* window, const std::array<const char*, 5>& 
   makeControl<QLabel>(group, "标签11", {14, 168, 74, 24}, QStringLiteral("工艺："));
   b.arts = makeControl<QPlainTextEdit>(group, names[4], {90, 168, 270, 94});
   b.arts->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  b.arts->setTabChangesFocus(true);
+  const std::array<QLineEdit*, 4> lines = {b.category, b.unit, b.name, b.price};
+  for (size_t i = 0; i < lines.size(); ++i) limitToColumn(lines[i], table, boxColumns()[i]);
   b.ok = makeControl<QPushButton>(window, "按钮1", {96, 294, 90, 30}, QStringLiteral("确定"));
   b.cancel = makeControl<QPushButton>(window, "按钮2", {214, 294, 90, 30}, QStringLiteral("取消"));
   return b;
@@ -54,7 +61,10 @@ CatalogueRowBoxes buildRowBoxes(Form* window, const std::array<const char*, 5>& 
 
 AddCatalogueRowWindow::AddCatalogueRowWindow(QWidget* parent) : Form(parent) {
   setWindowTitle(QStringLiteral("添加"));
-  boxes = buildRowBoxes(this, {"编辑框1", "编辑框2", "编辑框3", "编辑框4", "编辑框5"});
+  // The row goes into the manager's price list, whichever grade it holds at 确定.
+  static const TableBinding none;
+  auto* m = qobject_cast<CatalogueManagerWindow*>(parent);
+  boxes = buildRowBoxes(this, {"编辑框1", "编辑框2", "编辑框3", "编辑框4", "编辑框5"}, m ? m->priceList() : none);
   connect(boxes.ok, &QPushButton::clicked, this, [this] { addRow(); });
   connect(boxes.cancel, &QPushButton::clicked, this, [this] { destroyWindow(this); });
 }
@@ -79,7 +89,7 @@ void AddCatalogueRowWindow::addRow() {
 
 ModifyCatalogueRowWindow::ModifyCatalogueRowWindow(QWidget* parent) : Form(parent) {
   setWindowTitle(QStringLiteral("修改项目"));
-  boxes = buildRowBoxes(this, {"编辑框1", "编辑框14", "编辑框13", "编辑框12", "编辑框11"});
+  boxes = buildRowBoxes(this, {"编辑框1", "编辑框14", "编辑框13", "编辑框12", "编辑框11"}, binding_);
   bound_ = {std::make_unique<BoundLineEdit>(boxes.category), std::make_unique<BoundLineEdit>(boxes.unit),
             std::make_unique<BoundLineEdit>(boxes.name), std::make_unique<BoundLineEdit>(boxes.price),
             std::make_unique<BoundPlainTextEdit>(boxes.arts)};

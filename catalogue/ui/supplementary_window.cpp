@@ -38,6 +38,12 @@ SupplementaryWindow::SupplementaryWindow(QWidget* parent)
   // A price is a number: only digits, a sign and a decimal point can be typed.
   priceBox->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(-?\d*\.?\d*)")), priceBox));
+  // Each box takes what its column holds, so 保存 stores what the box shows.
+  limitToColumn(nameBox, binding_, QStringLiteral("PName"));
+  limitToColumn(unitBox, binding_, QStringLiteral("Unit"));
+  limitToColumn(priceBox, binding_, QStringLiteral("Price"));
+  // Tab goes on to the buttons instead of typing a tab into the craft.
+  artsBox->setTabChangesFocus(true);
 
   const int y = 314;
   newButton = makeControl<QPushButton>(this, "按钮1", {12, y, 80, 30}, QStringLiteral("新建"));

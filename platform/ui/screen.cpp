@@ -29,4 +29,14 @@ void centre(QWidget* window) {
                std::max(0, (screen.height() - window->height()) / 2));
 }
 
+void centreOver(QWidget* window, const QWidget* over) {
+  const QSize screen = size();
+  const QRect frame = over->frameGeometry();
+  const QSize own = window->frameGeometry().size();
+  const int x = frame.x() + (frame.width() - own.width()) / 2;
+  const int y = frame.y() + (frame.height() - own.height()) / 2;
+  window->move(std::max(0, std::min(x, screen.width() - own.width())),
+               std::max(0, std::min(y, screen.height() - own.height())));
+}
+
 }  // namespace tarvano::screen

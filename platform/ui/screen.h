@@ -13,4 +13,8 @@ void setSizeForTests(QSize size);  // an empty size returns to the real screen
 // wider or taller than the screen).
 void centre(QWidget* window);
 
+// Places a window in the middle of another one (a dialog over the window it belongs to),
+// moved as little as it takes to lie wholly on the screen.
+void centreOver(QWidget* window, const QWidget* over);
+
 }  // namespace tarvano::screen

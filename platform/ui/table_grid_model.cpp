@@ -1,13 +1,39 @@
 #include "platform/ui/table_grid_model.h"
 
 #include "platform/table_file.h"
+#include "platform/ui/bound_line_edit.h"
 
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace tarvano {
+
+namespace {
+
+// The grid's in-place editor holds what the cell's column holds, as a bound box does.
+class ColumnWidthDelegate final : public QStyledItemDelegate {
+ public:
+  ColumnWidthDelegate(const TableBinding* binding, QObject* parent) : QStyledItemDelegate(parent), binding_(binding) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      const TableBinding* binding = binding_;
+      const int column = index.column() + 1;
+      limitGbkBytes(line, [binding, column] { return binding->columnWidth(column); });
+    }
+    return editor;
+  }
+
+ private:
+  const TableBinding* binding_;
+};
+
+}  // namespace
 
 TableGridModel::TableGridModel(TableBinding* binding, QObject* parent)
     : QAbstractTableModel(parent), binding_(binding) {
@@ -46,7 +72,10 @@ Qt::ItemFlags TableGridModel::flags(const QModelIndex& index) const {
 
 QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
-  if (orientation == Qt::Horizontal) return binding_->columnName(section + 1);
+  if (orientation == Qt::Horizontal) {
+    const QString name = binding_->columnName(section + 1);
+    return headerLabels_.value(name, name);
+  }
   return section + 1;
 }
 
@@ -87,8 +116,14 @@ void TableGridModel::followCurrentRow(QTableView* view, int row) {
   following_ = false;
 }
 
+void TableGridModel::setHeaderLabels(QHash<QString, QString> labels) {
+  headerLabels_ = std::move(labels);
+  if (columns_ > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
+}
+
 void TableGridModel::attach(QTableView* view) {
   view->setModel(this);
+  view->setItemDelegate(new ColumnWidthDelegate(binding_, view));
   view->window()->installEventFilter(this);
   connect(this, &TableGridModel::currentRowChanged, view, [this, view](int row) { followCurrentRow(view, row); });
   connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -1,6 +1,6 @@
 #pragma once
-// A grid over a TableBinding: every row of the table, the column names as headers, cells
-// edited in place. Attached to a view, the view's current row follows the binding's and a
+// A grid over a TableBinding: every row of the table, the column names (or the labels
+// given for them) as headers, cells edited in place. Attached to a view, the view's current row follows the binding's and a
 // row the user picks becomes the binding's current row.
 //
 // Cells are read from the binding only when the view paints them, so a table of any length
@@ -10,6 +10,7 @@
 #include "platform/table_binding.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 
 class QTableView;
 
@@ -28,7 +29,12 @@ class TableGridModel final : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+  // The view shows the model, and its in-place editor takes at most what the cell's column
+  // holds (TableBinding::columnWidth, in GBK bytes; a memo any length).
   void attach(QTableView* view);
+
+  // The header of a column named as a key shows the label instead of the column's name.
+  void setHeaderLabels(QHash<QString, QString> labels);
 
   // Takes in what other bindings changed: a new row count resets the grid, anything else
   // repaints the cells on the screen.
@@ -49,6 +55,7 @@ class TableGridModel final : public QAbstractTableModel {
   int columns_ = 0;
   int current_ = -1;
   QString file_;
+  QHash<QString, QString> headerLabels_;  // column name -> header text
   bool following_ = false;  // the view is being moved to the binding's row
 };
 
