@@ -13,7 +13,6 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -93,18 +92,20 @@ std::optional<QByteArray> readUpTo(int fd, qint64 expected, qint64 maxBytes, Rea
 }
 
 // The process number a temporary's name carries: ".tarvano-<pid>-<1 to 13 of 0-9 a-z>", as
-// temporaryName makes it, or 0 for ".tarvano-" and six of A-Z a-z 0-9, the names of earlier
-// builds, which left them behind after a kill and never came back for them. Nothing for
-// every other name.
-std::optional<pid_t> temporaryWriter(const char* name) {
-  const qsizetype prefix = qsizetype(std::strlen(kTempPrefix));
-  if (std::strncmp(name, kTempPrefix, size_t(prefix)) != 0) return std::nullopt;
-  const QByteArrayView rest(name + prefix);
+// temporaryName makes it. 0 for the names of earlier builds, which left them behind after a
+// kill and never came back for them: ".tarvano-" or ".restore-" (a restore's copy of the
+// chosen file, beside the users file) and six of A-Z a-z 0-9. Nothing for every other name.
+std::optional<pid_t> temporaryWriter(QByteArrayView name) {
   const auto all = [](QByteArrayView s, auto allowed) { return std::all_of(s.begin(), s.end(), allowed); };
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   const auto lower = [&](char c) { return digit(c) || (c >= 'a' && c <= 'z'); };
   const auto alnum = [&](char c) { return lower(c) || (c >= 'A' && c <= 'Z'); };
-  if (rest.size() == 6 && all(rest, alnum)) return pid_t(0);
+  const auto earlier = [&](QByteArrayView prefix) {
+    return name.size() == prefix.size() + 6 && name.startsWith(prefix) && all(name.sliced(prefix.size()), alnum);
+  };
+  if (earlier(kTempPrefix) || earlier(".restore-")) return pid_t(0);
+  if (!name.startsWith(kTempPrefix)) return std::nullopt;
+  const QByteArrayView rest = name.sliced(qstrlen(kTempPrefix));
   const qsizetype dash = rest.indexOf('-');
   if (dash < 1 || dash > 10 || rest[0] == '0') return std::nullopt;
   const QByteArrayView pid = rest.first(dash), tail = rest.sliced(dash + 1);

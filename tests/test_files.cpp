@@ -64,7 +64,7 @@ TEST(Files, TemporariesOfProcessesThatAreGoneAreRemovedOnlyInTheProgramsFolders)
   if (gone == 0) ::_exit(0);
   ::waitpid(gone, nullptr, 0);
   const QString stale = QStringLiteral(".tarvano-%1-zz9").arg(gone);
-  const QString earlier = QStringLiteral(".tarvano-Ab3dE9");
+  const QStringList earlier = {QStringLiteral(".tarvano-Ab3dE9"), QStringLiteral(".restore-x7Km2Q")};
   const QStringList kept = {
       QStringLiteral(".tarvano"),
       QStringLiteral(".tarvano-1-k3x"),  // pid 1 never goes away
@@ -76,10 +76,12 @@ TEST(Files, TemporariesOfProcessesThatAreGoneAreRemovedOnlyInTheProgramsFolders)
       QStringLiteral(".tarvano-%1-").arg(gone),
       QStringLiteral(".tarvano-Ab3dE"),
       QStringLiteral(".tarvano-Ab3dE9x"),
+      QStringLiteral(".restore-notes"),
+      QStringLiteral(".restore-%1-zz9").arg(gone),
   };
   for (const QString& folder : QStringList{run.path(), run.path() + QStringLiteral("/客户"), elsewhere.path()}) {
     SCOPED_TRACE(folder.toStdString());
-    for (const QString& name : kept + QStringList{stale, earlier}) {
+    for (const QString& name : kept + earlier + QStringList{stale}) {
       QFile f(folder + u'/' + name);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -87,7 +89,7 @@ TEST(Files, TemporariesOfProcessesThatAreGoneAreRemovedOnlyInTheProgramsFolders)
     ASSERT_TRUE(files::writeFile(QString(folder).replace(u'/', u'\\') + QStringLiteral("\\\\print.html"), "page"));
     const bool own = folder != elsewhere.path();
     QStringList expected = kept + QStringList{QStringLiteral("print.html")};
-    if (!own) expected << stale << earlier;
+    if (!own) expected << earlier << stale;
     expected.sort();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
   }
