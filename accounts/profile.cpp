@@ -136,13 +136,21 @@ QString ReadProfileKey(QString& path, const QString& passPhrase, const QString& 
 
 bool ListProfileSections(QString& path, const QString& passPhrase, QStringList& names) {
   path = NormalisedProfilePath(path);
-  CipherFile f;
-  if (!f.open(path, passPhrase, CipherFile::Mode::Read)) return false;
-  names.clear();
-  while (!f.atEnd()) {
-    if (const auto header = headerText(f.readLine())) names.append(listedName(*header));
-  }
+  const auto plain = CipherFile::readAll(path, passPhrase);
+  if (!plain) return false;
+  names = ProfileSections(*plain);
   return true;
+}
+
+QStringList ProfileSections(QByteArrayView plain) {
+  // Lines as the enciphered file's reader gives them: a CR goes only with the LF after it.
+  QList<QByteArray> lines = plain.toByteArray().split('\n');
+  QStringList names;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i + 1 < lines.size() && lines[i].endsWith('\r')) lines[i].chop(1);
+    if (const auto header = headerText(lines[i])) names.append(listedName(*header));
+  }
+  return names;
 }
 
 bool WriteProfileKey(QString& path, const QString& passPhrase, const QString& section, const QString& key,

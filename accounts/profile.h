@@ -12,6 +12,7 @@
 //
 // The path is in-out: each profile routine normalises it and leaves the result in the
 // caller's variable. "\" and "/" both count as separators.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,8 @@ QString ReadProfileKey(QString& path, const QString& passPhrase, const QString& 
 
 // True when the file opened; names then holds every section name in file order.
 bool ListProfileSections(QString& path, const QString& passPhrase, QStringList& names);
+// The same names for plain content already deciphered.
+QStringList ProfileSections(QByteArrayView plain);
 
 // Replaces the key's line in the section, or adds the line (and the section) when missing.
 // False when an argument is blank, the file fails to open, or writing it back failed.

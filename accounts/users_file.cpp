@@ -30,7 +30,11 @@ bool PrepareUsersFolder() {
   const QString& path = usersFilePath();
   qsizetype last = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
   const QString folder = path.left(std::max<qsizetype>(last, 0));
-  return folder.isEmpty() || EnsureDirectory(folder);
+  if (folder.isEmpty()) return true;
+  if (!EnsureDirectory(folder)) return false;
+  // A rewrite or restore killed in its last moment may have left its temporary here.
+  files::removeStaleTemporaries(folder);
+  return true;
 }
 
 void LoadUsersOrWriteAdministrator() {
@@ -39,6 +43,8 @@ void LoadUsersOrWriteAdministrator() {
   state().DefaultUserDigests = QStringList{InitialAdminDigest()};
   SaveUsers(state().UserNames, state().DefaultUserDigests);
 }
+
+bool ListsAdministrator(QByteArrayView plain) { return ProfileSections(plain).contains(kAdministrator); }
 
 QString ReadUserPassword(const QString& name) {
   if (!IsUsableUserName(name)) return {};

@@ -9,6 +9,7 @@
 // only when there is none (see profile.h). A name that would not list as itself (holding
 // "[" or "]", or blanks around it) is refused by the routines that take one: it reaches no
 // section and writes none.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,11 @@ bool PrepareUsersFolder();
 // The last step: LoadUserNames, and when the file lists no user (or fails to open), the
 // default administrator with the initial digest is written and becomes the one name.
 void LoadUsersOrWriteAdministrator();
+
+// Whether the plain content of a users file lists the default administrator, as every users
+// file this program writes does. One that does not would get the initial digest written
+// into it at the next start.
+bool ListsAdministrator(QByteArrayView plain);
 
 // The user's stored digest, or "" for a missing file, user, key or blank digest.
 QString ReadUserPassword(const QString& name);

@@ -116,6 +116,14 @@ void wipe(QByteArray& b) {
   b.clear();
 }
 
+// The pass phrase is used as its GBK bytes, wiped once the key is had.
+std::optional<QByteArray> keyFor(const QString& passPhrase, const QByteArray& header) {
+  QByteArray phrase = text::toGbk(passPhrase);
+  auto key = keyCache().keyFor(phrase, header);
+  wipe(phrase);
+  return key;
+}
+
 QByteArray encipher(const QByteArray& header, const QByteArray& key, const QByteArray& plain) {
   QByteArray nonce(kNonceSize, '\0');
   randombytes_buf(nonce.data(), size_t(nonce.size()));
@@ -150,42 +158,43 @@ CipherFile::~CipherFile() { static_cast<void>(close()); }
 bool CipherFile::open(const QString& path, const QString& passPhrase, Mode mode) {
   static_cast<void>(close());  // a file still open here was its caller's to close and check
   if (!sodiumReady()) return false;
-  const bool create = mode == Mode::ReadWrite && !files::exists(path);
-  std::optional<QByteArray> file;
-  QByteArray header;
-  if (create) {
-    header = newHeader();
-  } else {
-    file = files::readFile(path);
-    if (!file || !headerValid(*file)) return false;
-    header = file->first(kHeaderSize);
-  }
-  QByteArray phrase = text::toGbk(passPhrase);
-  auto key = keyCache().keyFor(phrase, header);
-  wipe(phrase);
-  if (!key) return false;
-  if (create) {
+  if (mode == Mode::ReadWrite && !files::exists(path)) {
     // A new file exists from the moment it is opened, and a folder it cannot be made in
     // makes the open fail rather than the close.
+    const QByteArray header = newHeader();
+    auto key = keyFor(passPhrase, header);
+    if (!key) return false;
     if (!files::writeFile(path, encipher(header, *key, {}), files::Access::OwnerOnly)) {
       wipe(*key);
       return false;
     }
+    key_ = std::move(*key);
+    header_ = header;
   } else {
-    auto plain = decipher(*file, *key);
-    if (!plain) {
-      wipe(*key);
-      return false;
-    }
-    plain_ = std::move(*plain);
+    const auto file = files::readFile(path, kMaxFileBytes);
+    if (!file || !unlock(*file, passPhrase)) return false;
   }
-  key_ = std::move(*key);
-  header_ = header;
   path_ = path;
   pos_ = 0;
   open_ = true;
   writable_ = mode == Mode::ReadWrite;
   changed_ = false;
+  return true;
+}
+
+bool CipherFile::unlock(QByteArrayView file, const QString& passPhrase) {
+  if (file.size() > kMaxFileBytes || !headerValid(file)) return false;
+  const QByteArray header = file.first(kHeaderSize).toByteArray();
+  auto key = keyFor(passPhrase, header);
+  if (!key) return false;
+  auto plain = decipher(file, *key);
+  if (!plain) {
+    wipe(*key);
+    return false;
+  }
+  plain_ = std::move(*plain);
+  key_ = std::move(*key);
+  header_ = header;
   return true;
 }
 
@@ -225,7 +234,10 @@ bool CipherFile::deleteBytes(qsizetype n) {
 bool CipherFile::close() {
   if (!open_) return true;
   bool ok = true;
-  if (changed_) ok = files::writeFile(path_, encipher(header_, key_, plain_), files::Access::OwnerOnly);
+  if (changed_) {
+    const QByteArray file = encipher(header_, key_, plain_);
+    ok = file.size() <= kMaxFileBytes && files::writeFile(path_, file, files::Access::OwnerOnly);
+  }
   reset();
   return ok;
 }
@@ -244,6 +256,15 @@ std::optional<QByteArray> CipherFile::readAll(const QString& path, const QString
   if (!f.open(path, passPhrase, Mode::Read)) return std::nullopt;
   QByteArray content = f.plain_;
   static_cast<void>(f.close());  // opened for reading: nothing to write back
+  return content;
+}
+
+std::optional<QByteArray> CipherFile::decipherAll(QByteArrayView file, const QString& passPhrase) {
+  if (!sodiumReady()) return std::nullopt;
+  CipherFile f;
+  if (!f.unlock(file, passPhrase)) return std::nullopt;
+  QByteArray content = f.plain_;
+  f.reset();
   return content;
 }
 

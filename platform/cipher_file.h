@@ -17,6 +17,10 @@ namespace tarvano {
 
 class CipherFile {
  public:
+  // No enciphered file is larger (a users file of a thousand users is some 50 KiB): a larger
+  // one is refused unread, and content that would make one is not written.
+  static constexpr qint64 kMaxFileBytes = qint64(16) << 20;
+
   enum class Mode {
     Read,       // fails when the file is missing
     ReadWrite,  // creates an empty file when it is missing
@@ -49,6 +53,8 @@ class CipherFile {
 
   // The whole plain content of a file, or nothing when it fails to open.
   static std::optional<QByteArray> readAll(const QString& path, const QString& passPhrase);
+  // The same for the bytes of such a file held in memory.
+  static std::optional<QByteArray> decipherAll(QByteArrayView file, const QString& passPhrase);
   // Replaces the whole plain content, creating the file when it is missing.
   [[nodiscard]] static bool writeAll(const QString& path, const QString& passPhrase, QByteArrayView content);
 
@@ -57,6 +63,8 @@ class CipherFile {
 
  private:
   void reset();
+  // Takes the file's bytes as this object's content when they open under the pass phrase.
+  bool unlock(QByteArrayView file, const QString& passPhrase);
 
   QString path_;
   QByteArray plain_;

@@ -8,11 +8,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -60,6 +60,73 @@ int openTemporary(const QByteArray& dir, bool unnamed, QByteArray* name) {
   return -1;
 }
 
+std::optional<ReadFailure> refusal(const struct stat& st, qint64 maxBytes) {
+  if (!S_ISREG(st.st_mode)) return ReadFailure::NotAFile;
+  if (st.st_size > maxBytes) return ReadFailure::TooLarge;
+  return std::nullopt;
+}
+
+// Reads to the end, but never more than one byte past the limit (the file may grow).
+std::optional<QByteArray> readUpTo(int fd, qint64 expected, qint64 maxBytes, ReadFailure* why) {
+  QByteArray bytes(qsizetype(std::min(expected, maxBytes) + 1), Qt::Uninitialized);
+  qsizetype done = 0;
+  for (;;) {
+    if (done == bytes.size()) {
+      if (done > maxBytes) {
+        *why = ReadFailure::TooLarge;
+        return std::nullopt;
+      }
+      bytes.resize(qsizetype(std::min<qint64>(maxBytes + 1, std::max<qint64>(qint64(done) * 2, 4096))));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *why = ReadFailure::CannotRead;
+      return std::nullopt;
+    }
+    done += n;
+  }
+  bytes.truncate(done);
+  return bytes;
+}
+
+// The process number a temporary's name carries: ".tarvano-<pid>-<1 to 13 of 0-9 a-z>", as
+// temporaryName makes it. 0 for the names of earlier builds, which left them behind after a
+// kill and never came back for them: ".tarvano-" or ".restore-" (a restore's copy of the
+// chosen file, beside the users file) and six of A-Z a-z 0-9. Nothing for every other name.
+std::optional<pid_t> temporaryWriter(QByteArrayView name) {
+  const auto all = [](QByteArrayView s, auto allowed) { return std::all_of(s.begin(), s.end(), allowed); };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto lower = [&](char c) { return digit(c) || (c >= 'a' && c <= 'z'); };
+  const auto alnum = [&](char c) { return lower(c) || (c >= 'A' && c <= 'Z'); };
+  const auto earlier = [&](QByteArrayView prefix) {
+    return name.size() == prefix.size() + 6 && name.startsWith(prefix) && all(name.sliced(prefix.size()), alnum);
+  };
+  if (earlier(kTempPrefix) || earlier(".restore-")) return pid_t(0);
+  if (!name.startsWith(kTempPrefix)) return std::nullopt;
+  const QByteArrayView rest = name.sliced(qstrlen(kTempPrefix));
+  const qsizetype dash = rest.indexOf('-');
+  if (dash < 1 || dash > 10 || rest[0] == '0') return std::nullopt;
+  const QByteArrayView pid = rest.first(dash), tail = rest.sliced(dash + 1);
+  if (!all(pid, digit) || tail.isEmpty() || tail.size() > 13 || !all(tail, lower)) return std::nullopt;
+  bool ok = false;
+  const qlonglong n = pid.toByteArray().toLongLong(&ok);
+  if (!ok || n > INT_MAX) return std::nullopt;
+  return pid_t(n);
+}
+
+// The run directory and the two folders the program keeps its tables in. Compared as the
+// folders they are, whatever way the path reaches them.
+bool isOwnFolder(const QString& dir) {
+  const QString folder = QFileInfo(localPath(dir)).canonicalFilePath();
+  if (folder.isEmpty()) return false;
+  const QString run = localPath(runDirectory());
+  for (const QString& own : {run, QString(run + QStringLiteral("/系统数据库")), QString(run + QStringLiteral("/客户"))})
+    if (QFileInfo(own).canonicalFilePath() == folder) return true;
+  return false;
+}
+
 // Links an unnamed file into the folder under a temporary name.
 bool nameTemporary(int fd, const QByteArray& dir, QByteArray* name) {
   const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
@@ -92,10 +159,31 @@ QString localPath(const QString& path) {
   return p;
 }
 
-std::optional<QByteArray> readFile(const QString& path) {
-  QFile f(localPath(path));
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  return f.readAll();
+// The kind is looked at before the open, since opening a device may itself do something
+// (a tape rewinds, a watchdog starts), and again on what was opened, which may have been put
+// in the name's place meanwhile. O_NONBLOCK keeps the open of a pipe from waiting for a writer.
+std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes, ReadFailure* failure) {
+  ReadFailure ignored{};
+  ReadFailure* why = failure ? failure : &ignored;
+  const auto fail = [why](ReadFailure f) {
+    *why = f;
+    return std::optional<QByteArray>();
+  };
+  const QByteArray name = QFile::encodeName(localPath(path));
+  struct stat st {};
+  if (::stat(name.constData(), &st) != 0) return fail(ReadFailure::CannotOpen);
+  if (const auto refused = refusal(st, maxBytes)) return fail(*refused);
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(ReadFailure::CannotOpen);
+  std::optional<QByteArray> bytes;
+  if (::fstat(fd, &st) != 0)
+    *why = ReadFailure::CannotRead;
+  else if (const auto refused = refusal(st, maxBytes))
+    *why = *refused;
+  else
+    bytes = readUpTo(fd, st.st_size, maxBytes, why);
+  ::close(fd);
+  return bytes;
 }
 
 // Temporaries are made so that a dead process leaves none behind. The content is written
@@ -134,18 +222,13 @@ bool writeFile(const QString& path, QByteArrayView bytes, Access access) {
 }
 
 void removeStaleTemporaries(const QString& dir) {
+  if (!isOwnFolder(dir)) return;
   DIR* d = ::opendir(QFile::encodeName(localPath(dir)).constData());
   if (!d) return;
-  const qsizetype prefix = qsizetype(std::strlen(kTempPrefix));
   while (const dirent* e = ::readdir(d)) {
-    if (std::strncmp(e->d_name, kTempPrefix, size_t(prefix)) != 0) continue;
-    // Names without a process number were made by earlier builds, which left them behind
-    // after a kill and never came back for them.
-    char* end = nullptr;
-    errno = 0;
-    const long pid = std::strtol(e->d_name + prefix, &end, 10);
-    const bool numbered = end != e->d_name + prefix && *end == '-' && errno == 0 && pid > 0 && pid <= INT_MAX;
-    if (numbered && (pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM)) continue;
+    const std::optional<pid_t> writer = temporaryWriter(e->d_name);
+    if (!writer) continue;
+    if (*writer && (*writer == ::getpid() || ::kill(*writer, 0) == 0 || errno == EPERM)) continue;
     ::unlinkat(::dirfd(d), e->d_name, 0);
   }
   ::closedir(d);

@@ -80,7 +80,7 @@ QByteArray withKey(QByteArrayView content, const QString& section, const QString
 bool writeKey(const QString& path, const QString& section, const QString& key, const QString& value) {
   QByteArray content;
   if (files::exists(path)) {
-    const auto bytes = files::readFile(path);
+    const auto bytes = files::readFile(path, kMaxFileBytes);
     if (!bytes) return false;
     content = *bytes;
   }

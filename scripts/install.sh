@@ -39,6 +39,16 @@ if ((${#missing[@]})); then
 fi
 
 # One comma-decimal locale, so the tests can show that numbers ignore the desktop's locale.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  "${as_root[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "note: de_DE.UTF-8 not available; the locale test will be skipped"
+# It is listed in /etc/locale.gen, since every upgrade of the locales package runs locale-gen,
+# which keeps only the locales listed there; locale-gen then makes it.
+has_de_locale() { locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; }
+if ! has_de_locale; then
+  if ! grep -qx 'de_DE\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'de_DE.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+  fi
+  "${as_root[@]}" locale-gen
+  if ! has_de_locale; then
+    echo "install.sh: the locale de_DE.UTF-8 could not be made (locale-gen from the locales package); the tests need it" >&2
+    exit 1
+  fi
 fi

@@ -1,17 +1,16 @@
 // The enciphered-file facility: pass phrase, damage, atomic write-back, line editing.
 #include "platform/cipher_file.h"
 #include "platform/files.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/kill_loop.h"
+#include "tests/support/kill_seed.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <random>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tarvano {
 namespace {
@@ -168,33 +167,66 @@ TEST_F(CipherFileTest, WritesBackOnlyAfterAChangeKeepingTheSalt) {
   EXPECT_EQ(CipherFile::readAll(path(), kPhrase), "x\r\ny\r\n");
 }
 
-// A child rewrites the file over and over and is killed at random moments: the file must
-// always open, holding one of the two contents the child alternates between, and once the
-// folder is next written no temporary file of the dead children is left.
+// What stands in the file's place is refused at once in every mode, never read whole nor
+// replaced. A link to nothing is a missing file: reading fails, writing creates the file.
+TEST_F(CipherFileTest, WhatIsNoEncipheredFileIsRefusedAndLeftAsItWas) {
+  for (const test::HostileKind& k : test::kHostileKinds) {
+    SCOPED_TRACE(k.what);
+    const QString path = dir_.filePath(QStringLiteral("kind%1.dat").arg(int(k.kind)));
+    ASSERT_TRUE(test::makeHostile(k.kind, path));
+    const QString before = test::describeEntry(path);
+    CipherFile f;
+    EXPECT_FALSE(f.open(path, kPhrase, CipherFile::Mode::Read));
+    EXPECT_EQ(CipherFile::readAll(path, kPhrase), std::nullopt);
+    if (k.kind == test::Hostile::DanglingLink) {
+      EXPECT_TRUE(CipherFile::writeAll(path, kPhrase, "x\r\n"));
+      EXPECT_EQ(CipherFile::readAll(path, kPhrase), QByteArray("x\r\n"));
+      continue;
+    }
+    EXPECT_FALSE(f.open(path, kPhrase, CipherFile::Mode::ReadWrite));
+    EXPECT_FALSE(CipherFile::writeAll(path, kPhrase, "x\r\n"));
+    EXPECT_EQ(test::describeEntry(path), before);
+  }
+}
+
+// Content that would make a file over the limit is not written, so the program never writes
+// a file it would then refuse to read; the file keeps what it held.
+TEST_F(CipherFileTest, ContentOverTheLimitIsNotWritten) {
+  ASSERT_TRUE(CipherFile::writeAll(path(), kPhrase, "small\r\n"));
+  const QByteArray before = onDisk();
+  EXPECT_FALSE(CipherFile::writeAll(path(), kPhrase, QByteArray(CipherFile::kMaxFileBytes, 'x')));
+  EXPECT_EQ(onDisk(), before);
+  const QByteArray fits(CipherFile::kMaxFileBytes - before.size() + 7, 'x');  // the file then is exactly the limit
+  ASSERT_TRUE(CipherFile::writeAll(path(), kPhrase, fits));
+  EXPECT_EQ(QFileInfo(path()).size(), CipherFile::kMaxFileBytes);
+  EXPECT_EQ(CipherFile::readAll(path(), kPhrase), fits);
+}
+
+// A child rewrites the file over and over and is killed at random moments, each after at
+// least one rewrite completed: the file must always open, holding one of the two contents
+// the child alternates between, and once the folder is next written no temporary file of the
+// dead children is left.
 TEST_F(CipherFileTest, KillDuringRewriteLeavesOldOrNewContent) {
+  files::setRunDirectory(dir_.path());  // temporaries are cleared only in the program's folders
   const QByteArray a = QByteArray("[甲]\r\n口令=1\r\n").repeated(20000);
   const QByteArray b = QByteArray("[乙]\r\n口令=2\r\n").repeated(20000);
   ASSERT_TRUE(CipherFile::writeAll(path(), kPhrase, a));  // derives the key before the fork
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<int> pause(0, 20000);
-  for (int round = 0; round < 30; ++round) {
-    SCOPED_TRACE(round);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // The writer is killed mid-write; what counts is what the parent then reads.
-      for (int i = 1;; ++i) static_cast<void>(CipherFile::writeAll(path(), kPhrase, i % 2 ? b : a));
-    }
-    ::usleep(useconds_t(pause(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const auto content = CipherFile::readAll(path(), kPhrase);
-    ASSERT_TRUE(content.has_value());
-    EXPECT_TRUE(*content == a || *content == b);
-  }
+  int i = 0;
+  const int rounds = 30;
+  const long rewrites = testing::killRepeatedly(
+      testing::killSeed("users-file rewrite"), rounds,
+      [&] { return CipherFile::writeAll(path(), kPhrase, ++i % 2 ? b : a); },
+      [&](int round) {
+        SCOPED_TRACE(round);
+        const auto content = CipherFile::readAll(path(), kPhrase);
+        ASSERT_TRUE(content.has_value());
+        EXPECT_TRUE(*content == a || *content == b);
+      });
+  std::printf("%ld rewrites completed between %d kills\n", rewrites, rounds);
+  EXPECT_GE(rewrites, rounds);
   ASSERT_TRUE(CipherFile::writeAll(path(), kPhrase, a));
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f.dat")});
+  files::setRunDirectory({});
 }
 
 }  // namespace

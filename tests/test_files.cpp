@@ -1,5 +1,6 @@
 // Whole-file writes: atomic, the mode a file gets, and temporary files.
 #include "platform/files.h"
+#include "tests/support/hostile_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,24 +52,77 @@ TEST(Files, ANewFileIsReadableAReplacedOneKeepsItsModeAndOwnerOnlyMeans0600) {
 }
 
 // A temporary file is named only for the moment before it replaces its target, and carries its
-// writer's process number; the next write into the folder removes those of processes that are
-// gone, and the ones that earlier builds left behind.
-TEST(Files, TemporariesOfProcessesThatAreGoneAreRemovedWhenTheFolderIsNextWritten) {
-  QTemporaryDir dir;
+// writer's process number; the next write into one of the program's folders removes those of
+// processes that are gone, and the ones that earlier builds left behind, and nothing else. In
+// any other folder every name is the user's.
+TEST(Files, TemporariesOfProcessesThatAreGoneAreRemovedOnlyInTheProgramsFolders) {
+  QTemporaryDir run, elsewhere;
+  files::setRunDirectory(run.path() + QStringLiteral("/"));
+  ASSERT_TRUE(QDir(run.path()).mkdir(QStringLiteral("客户")));
   const pid_t gone = ::fork();
   ASSERT_GE(gone, 0);
   if (gone == 0) ::_exit(0);
   ::waitpid(gone, nullptr, 0);
-  const QString alive = QStringLiteral(".tarvano-1-k3x");  // pid 1 never goes away
-  const QString ours = QStringLiteral(".tarvano-%1-a1").arg(::getpid());
-  for (const QString& name : {QStringLiteral(".tarvano-%1-zz9").arg(gone), QStringLiteral(".tarvano-Ab3dE9"), alive,
-                              ours, QStringLiteral(".tarvano")}) {
-    QFile f(dir.filePath(name));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  const QString stale = QStringLiteral(".tarvano-%1-zz9").arg(gone);
+  const QStringList earlier = {QStringLiteral(".tarvano-Ab3dE9"), QStringLiteral(".restore-x7Km2Q")};
+  const QStringList kept = {
+      QStringLiteral(".tarvano"),
+      QStringLiteral(".tarvano-1-k3x"),  // pid 1 never goes away
+      QStringLiteral(".tarvano-%1-a1").arg(::getpid()),
+      QStringLiteral(".tarvano-notes"),
+      QStringLiteral(".tarvano-%1-zz9.bak").arg(gone),
+      QStringLiteral(".tarvano-%1-ZZ9").arg(gone),
+      QStringLiteral(".tarvano-0%1-zz9").arg(gone),
+      QStringLiteral(".tarvano-%1-").arg(gone),
+      QStringLiteral(".tarvano-Ab3dE"),
+      QStringLiteral(".tarvano-Ab3dE9x"),
+      QStringLiteral(".restore-notes"),
+      QStringLiteral(".restore-%1-zz9").arg(gone),
+  };
+  for (const QString& folder : QStringList{run.path(), run.path() + QStringLiteral("/客户"), elsewhere.path()}) {
+    SCOPED_TRACE(folder.toStdString());
+    for (const QString& name : kept + earlier + QStringList{stale}) {
+      QFile f(folder + u'/' + name);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // Reached through "\" and a doubled separator, it is still the same folder.
+    ASSERT_TRUE(files::writeFile(QString(folder).replace(u'/', u'\\') + QStringLiteral("\\\\print.html"), "page"));
+    const bool own = folder != elsewhere.path();
+    QStringList expected = kept + QStringList{QStringLiteral("print.html")};
+    if (!own) expected << earlier << stale;
+    expected.sort();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
   }
-  ASSERT_TRUE(files::writeFile(dir.filePath(QStringLiteral("print.html")), "page"));
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-            QStringList({QStringLiteral(".tarvano"), alive, ours, QStringLiteral("print.html")}));
+  files::setRunDirectory({});
+}
+
+// A pipe would hang the read, /dev/zero would fill the memory, a huge file would take it too:
+// only a regular file within the limit of its kind is read, and nothing is waited on.
+TEST(Files, OnlyARegularFileWithinItsLimitIsRead) {
+  QTemporaryDir dir;
+  for (const test::HostileKind& k : test::kHostileKinds) {
+    SCOPED_TRACE(k.what);
+    const QString path = dir.filePath(QStringLiteral("kind%1").arg(int(k.kind)));
+    ASSERT_TRUE(test::makeHostile(k.kind, path));
+    const QString before = test::describeEntry(path);
+    files::ReadFailure failure{};
+    EXPECT_EQ(files::readFile(path, files::kMaxReadBytes, &failure), std::nullopt);
+    EXPECT_EQ(failure, k.kind == test::Hostile::DanglingLink ? files::ReadFailure::CannotOpen
+                       : k.kind == test::Hostile::Sparse2GiB ? files::ReadFailure::TooLarge
+                                                             : files::ReadFailure::NotAFile);
+    EXPECT_EQ(test::describeEntry(path), before);
+  }
+
+  const QString file = dir.filePath(QStringLiteral("ten"));
+  ASSERT_TRUE(files::writeFile(file, "0123456789"));
+  ASSERT_EQ(::symlink("ten", QFile::encodeName(dir.filePath(QStringLiteral("link"))).constData()), 0);
+  EXPECT_EQ(files::readFile(file, 10), QByteArray("0123456789"));
+  EXPECT_EQ(files::readFile(dir.filePath(QStringLiteral("link")), 10), QByteArray("0123456789"));
+  files::ReadFailure failure{};
+  EXPECT_EQ(files::readFile(file, 9, &failure), std::nullopt);
+  EXPECT_EQ(failure, files::ReadFailure::TooLarge);
+  EXPECT_EQ(files::readFile(dir.filePath(QStringLiteral("missing")), 10, &failure), std::nullopt);
+  EXPECT_EQ(failure, files::ReadFailure::CannotOpen);
 }
 
 TEST(Files, AWriteThatCannotHappenReportsItAndLeavesNothing) {

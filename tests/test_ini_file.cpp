@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
+#include "tests/support/hostile_files.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -68,4 +69,35 @@ TEST(IniFile, WriteKeyCreatesOrUpdatesTheFileAndReportsFailure) {
   EXPECT_TRUE(QFileInfo(folder).isDir());
   EXPECT_FALSE(ini::writeKey(dir.path() + QStringLiteral("/missing/set.ini"), QStringLiteral("设置"),
                              QStringLiteral("状态条"), QStringLiteral("隐藏")));
+}
+
+// 查看>状态栏 writes set.ini: what stands in its place is neither waited on nor read whole,
+// and is left as it was. A link to nothing is a missing file, and the setting takes its name.
+TEST(IniFile, WhatIsNoSettingsFileIsNotReadNorReplaced) {
+  QTemporaryDir dir;
+  int n = 0;
+  for (const test::HostileKind& k : test::kHostileKinds) {
+    SCOPED_TRACE(k.what);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QString::number(++n)));
+    const QString path = dir.path() + QStringLiteral("/%1/set.ini").arg(n);
+    ASSERT_TRUE(test::makeHostile(k.kind, path));
+    const QString before = test::describeEntry(path);
+    const bool written =
+        ini::writeKey(path, QStringLiteral("设置"), QStringLiteral("状态条"), QStringLiteral("隐藏"));
+    if (k.kind == test::Hostile::DanglingLink) {
+      EXPECT_TRUE(written);
+      EXPECT_EQ(files::readFile(path).value_or(QByteArray()), gbk("[设置]\r\n状态条=隐藏\r\n"));
+    } else {
+      EXPECT_FALSE(written);
+      EXPECT_EQ(test::describeEntry(path), before);
+    }
+    // Nothing but set.ini itself: no temporary, no file at a link's far end.
+    EXPECT_EQ(QDir(dir.path() + u'/' + QString::number(n)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("set.ini")});
+  }
+  // One byte over the limit is no settings file either.
+  const QString big = dir.filePath(QStringLiteral("big.ini"));
+  ASSERT_TRUE(files::writeFile(big, QByteArray(ini::kMaxFileBytes + 1, ';')));
+  EXPECT_FALSE(ini::writeKey(big, QStringLiteral("设置"), QStringLiteral("状态条"), QStringLiteral("隐藏")));
+  EXPECT_EQ(QFileInfo(big).size(), ini::kMaxFileBytes + 1);
 }

@@ -251,6 +251,7 @@ class KilledWriter : public ::testing::TestWithParam<Layout> {};
 TEST_P(KilledWriter, LeavesATableThatOpensWithEveryCompletedWriteAndNothingBeside) {
   const Layout layout = GetParam();
   QTemporaryDir dir;
+  files::setRunDirectory(dir.path());  // stale temporaries are cleared only in the program's own folders
   const Figures f = killRepeatedly(layout, killsPerLayout(), dir.path(), std::random_device{}());
   std::printf("%s layout: %d kills after %ld writes (%d squeezes, %d companion rewrites): "
               "%d torn cells, %d lost writes, %d unopenable, %d leftover files\n",

@@ -12,15 +12,21 @@
 #include "platform/ui/message_box.h"
 #include "platform/text.h"
 #include "tests/support/accounts_fixture.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/kill_loop.h"
+#include "tests/support/kill_seed.h"
+#include "tests/support/run_dir.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tarvano::test {
@@ -40,8 +46,11 @@ const QString kRestoreWarning =
                        "    你确定现在开始从备份文件还原用户信息吗？"),
         324);
 const QString kRestoreDone = box(QStringLiteral("用户信息还原完成！请重新运行本程序。"), 64, QStringLiteral("备份完成"));
-
-bool runningAsRoot() { return ::geteuid() == 0; }
+const QString kRestoreFailed =
+    box(QStringLiteral("用户信息还原失败！请检查你的系统并稍后再试。"), 64, QStringLiteral("备份失败"));
+const QString kNotAUsersFile = box(QStringLiteral("你选择的文件不是本程序能够打开的用户信息备份文件（或已经损坏），"
+                                                  "现有用户信息没有改变。"),
+                                   48, QStringLiteral("还原失败"));
 
 QByteArray bytesOf(const QString& path) { return files::readFile(path).value_or("<missing>"); }
 
@@ -133,9 +142,50 @@ TEST_F(UsersBackupTest, BackupTargets) {
   EXPECT_TRUE(ends().empty());
 }
 
-// Root writes whatever the modes say, so these two need an ordinary user.
+// A backup takes the place of a regular file or a new name only. A pipe, a device, a folder
+// or a link to one (as root, a backup onto /dev/null would have replaced the device) and a
+// link to nothing are refused and left as they were; a huge regular file is just a file.
+TEST_F(UsersBackupTest, BackupTargetsThatAreNoFile) {
+  const QByteArray users = bytesOf(usersFile());
+  for (const HostileKind& k : kHostileKinds) {
+    SCOPED_TRACE(k.what);
+    const QString target = path(QStringLiteral("kind%1.usb").arg(int(k.kind)));
+    ASSERT_TRUE(makeHostile(k.kind, target));
+    const QString before = describeEntry(target);
+    answerBoxes({kAnswerOk});
+    backUpTo(target);
+    if (k.kind == Hostile::Sparse2GiB) {
+      EXPECT_EQ(described(shown()), QStringList{kBackupDone});
+      EXPECT_EQ(bytesOf(target), users);
+    } else {
+      EXPECT_EQ(described(shown()), QStringList{box(kBackupFailed, 64, QStringLiteral("错误"))});
+      EXPECT_EQ(describeEntry(target), before);
+    }
+    EXPECT_EQ(bytesOf(usersFile()), users);
+  }
+}
+
+// A backup into a folder of the user's removes nothing there, whatever the names.
+TEST_F(UsersBackupTest, BackupIntoAnotherFolderLeavesItsFilesAlone) {
+  QTemporaryDir home;
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  QStringList names = {QStringLiteral(".tarvano-notes"), QStringLiteral(".tarvano-Ab3dE9"),
+                       QStringLiteral(".tarvano-%1-k3x").arg(gone), QStringLiteral(".restore-Ab3dE9")};
+  for (const QString& name : names) writeBytes(home.filePath(name), "the user's");
+  answerBoxes({kAnswerOk});
+  backUpTo(home.filePath(QStringLiteral("用户.usb")));
+  EXPECT_EQ(described(shown()), QStringList{kBackupDone});
+  names << QStringLiteral("用户.usb");
+  names.sort();
+  EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
+}
+
+// Root writes whatever the modes say; a mode that grants no writing is refused all the same,
+// so this holds for every user, root too.
 TEST_F(UsersBackupTest, ReadOnlyTargetAndLockedFolder) {
-  if (runningAsRoot()) GTEST_SKIP() << "file modes do not stop root";
   const QString readOnly = path(QStringLiteral("只读.usb"));
   writeBytes(readOnly, "old backup");
   QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
@@ -201,8 +251,16 @@ TEST_F(UsersBackupTest, RestoredBackupBringsBackTheUsers) {
 
 TEST_F(UsersBackupTest, ForeignFilesAreRefusedAndTheUsersFileStays) {
   const QByteArray users = bytesOf(usersFile());
-  const QString otherPhrase = path(QStringLiteral("别家.usb"));
-  ASSERT_TRUE(CipherFile::writeAll(otherPhrase, UsersFilePassPhrase() + u'x', text::toGbk(QStringLiteral("[甲]\r\n"))));
+  const auto enciphered = [this](const QString& name, const char* content, const QString& phrase) {
+    const QString file = path(name);
+    EXPECT_TRUE(CipherFile::writeAll(file, phrase, text::toGbk(QString::fromUtf8(content))));
+    return file;
+  };
+  const QString otherPhrase = enciphered(QStringLiteral("别家.usb"), "[甲]\r\n", UsersFilePassPhrase() + u'x');
+  // Either would get the initial digest written into it at the next start.
+  const QString noUsers = enciphered(QStringLiteral("无用户.usb"), "", UsersFilePassPhrase());
+  const QString noAdministrator =
+      enciphered(QStringLiteral("无管理员.usb"), "[分类信息]\r\n[张三]\r\n口令=0123\r\n", UsersFilePassPhrase());
   const QString cut = path(QStringLiteral("残缺.usb"));
   writeBytes(cut, users.left(users.size() - 5));
   const QString damaged = path(QStringLiteral("损坏.usb"));
@@ -213,30 +271,76 @@ TEST_F(UsersBackupTest, ForeignFilesAreRefusedAndTheUsersFileStays) {
   writeBytes(plain, text::toGbk(QStringLiteral("[超级管理员]\r\n口令=0123\r\n")));
   const QString empty = path(QStringLiteral("空.usb"));
   writeBytes(empty, {});
-  QDir().mkdir(path(QStringLiteral("目录.usb")));
 
-  for (const QString& source : {otherPhrase, cut, damaged, plain, empty, path(QStringLiteral("目录.usb"))}) {
-    SCOPED_TRACE(source.toStdString());
-    answerBoxes({kAnswerYes, kAnswerOk});
-    chosen = source;
-    choose(QStringLiteral("还原用户信息"));
-    ASSERT_EQ(shown().size(), 2u);
-    EXPECT_EQ(shown()[1].title, QStringLiteral("还原失败"));
-    EXPECT_TRUE(shown()[1].text.contains(QStringLiteral("现有用户信息没有改变")));
-    EXPECT_EQ(bytesOf(usersFile()), users);
+  struct Case {
+    QString what, source, message;
+  };
+  std::vector<Case> cases;
+  for (const QString& source : {otherPhrase, noUsers, noAdministrator, cut, damaged, plain, empty})
+    cases.push_back({source, source, kNotAUsersFile});
+  // What is no regular file of a users file's size is no users file; what cannot be read at
+  // all (missing, a link to nothing) is a failed copy.
+  for (const HostileKind& k : kHostileKinds) {
+    const QString source = path(QStringLiteral("kind%1.usb").arg(int(k.kind)));
+    EXPECT_TRUE(makeHostile(k.kind, source));
+    cases.push_back({QString::fromUtf8(k.what), source,
+                     k.kind == Hostile::DanglingLink ? kRestoreFailed : kNotAUsersFile});
   }
-  // A file that cannot be read at all is a failed copy.
-  answerBoxes({kAnswerYes, kAnswerOk});
-  chosen = path(QStringLiteral("没有这个文件.usb"));
-  choose(QStringLiteral("还原用户信息"));
-  EXPECT_EQ(described(shown()),
-            (QStringList{kRestoreWarning, box(QStringLiteral("用户信息还原失败！请检查你的系统并稍后再试。"), 64,
-                                              QStringLiteral("备份失败"))}));
-  EXPECT_EQ(bytesOf(usersFile()), users);
+  cases.push_back({QStringLiteral("missing"), path(QStringLiteral("没有这个文件.usb")), kRestoreFailed});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what.toStdString());
+    const QString before = describeEntry(c.source);
+    answerBoxes({kAnswerYes, kAnswerOk});
+    chosen = c.source;
+    choose(QStringLiteral("还原用户信息"));
+    EXPECT_EQ(described(shown()), (QStringList{kRestoreWarning, c.message}));
+    EXPECT_EQ(bytesOf(usersFile()), users);
+    EXPECT_EQ(describeEntry(c.source), before);
+  }
   EXPECT_TRUE(ends().empty());
-  // No probe is left behind.
+  // Nothing is left beside the users file: no copy of a source, however large.
   for (const QString& name : QDir(ws.runDir().path()).entryList(QDir::Files | QDir::Hidden))
     EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+}
+
+// A child restores over and over, from two backups in turn, and is killed at random moments:
+// the users file always opens as one of the two, and after the next restore nothing of the
+// dead children is left beside it.
+TEST(UsersRestore, KilledRestoreLeavesOneOfTheFilesAndNothingBeside) {
+  RunDir run;
+  const QString users = run.file(QStringLiteral("/system.dat"));
+  const QString phrase = UsersFilePassPhrase();
+  QByteArray contents[2];
+  QString backups[2];
+  for (int i = 0; i < 2; ++i) {
+    QString plain = QStringLiteral("[超级管理员]\r\n口令=%1\r\n").arg(i);
+    for (int user = 0; user < 2000; ++user) plain += QStringLiteral("[用户%1]\r\n口令=%2\r\n").arg(user).arg(i);
+    backups[i] = run.file(QStringLiteral("/备份%1.usb").arg(i));
+    ASSERT_TRUE(CipherFile::writeAll(backups[i], phrase, text::toGbk(plain)));  // derives the keys before the fork
+    contents[i] = bytesOf(backups[i]);
+  }
+  ASSERT_EQ(RestoreUsersFile(users, phrase, backups[0]), RestoreResult::Done);
+  const auto leftovers = [&] {
+    QStringList left;
+    for (const QString& name : QDir(run.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
+      if (name.startsWith(QStringLiteral(".tarvano-")) || name.startsWith(QStringLiteral(".restore-"))) left << name;
+    return left.join(u' ').toStdString();
+  };
+  int turn = 0;
+  const int rounds = 30;
+  const long restores = testing::killRepeatedly(
+      testing::killSeed("users-file restore"), rounds,
+      [&] { return RestoreUsersFile(users, phrase, backups[++turn % 2]) == RestoreResult::Done; },
+      [&](int round) {
+        SCOPED_TRACE(round);
+        const QByteArray now = bytesOf(users);
+        EXPECT_TRUE(now == contents[0] || now == contents[1]);
+        EXPECT_EQ(RestoreUsersFile(users, phrase, backups[round % 2]), RestoreResult::Done);
+        EXPECT_EQ(leftovers(), "");
+      });
+  std::printf("%ld restores completed between %d kills\n", restores, rounds);
+  EXPECT_GE(restores, rounds);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "platform/text.h"
 #include "platform/ui/message_box.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/run_dir.h"
 
 #include <QDir>
@@ -17,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tarvano {
 namespace {
@@ -102,6 +106,45 @@ TEST_F(UsersFileTest, FileUnderAnotherPassPhraseIsLeftAsItIs) {
   EXPECT_EQ(state().UserNames, QStringList{kAdmin});
   EXPECT_EQ(ReadUserPassword(kAdmin), QString());
   EXPECT_EQ(files::readFile(file()).value(), before);
+}
+
+// What stands in the users file's place is never waited on nor read whole, and nothing is
+// written over it: the sign-in lists only 超级管理员, who cannot sign in. A link to nothing
+// is a missing file.
+TEST_F(UsersFileTest, WhatIsNoUsersFileIsLeftAsItWas) {
+  for (const test::HostileKind& k : test::kHostileKinds) {
+    SCOPED_TRACE(k.what);
+    resetState();
+    QFile::remove(file());
+    QDir(file()).removeRecursively();
+    ASSERT_TRUE(test::makeHostile(k.kind, file()));
+    const QString before = test::describeEntry(file());
+    PrepareUsersFile();
+    EXPECT_EQ(state().UserNames, QStringList{kAdmin});
+    if (k.kind == test::Hostile::DanglingLink) {
+      EXPECT_EQ(ReadUserPassword(kAdmin), InitialAdminDigest());
+      continue;
+    }
+    EXPECT_EQ(ReadUserPassword(kAdmin), QString());
+    EXPECT_FALSE(WriteUserPassword(QStringLiteral("张三"), QStringLiteral("d")));
+    EXPECT_EQ(test::describeEntry(file()), before);
+  }
+}
+
+// A rewrite or restore killed in its last moment may leave its temporary beside the users
+// file; preparing the users file clears it.
+TEST_F(UsersFileTest, PreparationClearsTemporariesOfGoneProcesses) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  plant(crlf({u'[' + kAdmin + u']', QStringLiteral("口令=d")}));  // nothing to write at the preparation
+  const QString stale = run_.file(QStringLiteral("/.tarvano-%1-k3x").arg(gone));
+  QFile f(stale);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  PrepareUsersFile();
+  EXPECT_FALSE(QFileInfo::exists(stale));
 }
 
 TEST_F(UsersFileTest, FolderThatCannotBeMadeEndsTheProgram) {
