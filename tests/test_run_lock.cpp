@@ -9,9 +9,9 @@
 #include "tests/support/run_dir.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
-#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -22,12 +22,19 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace tarvano {
+void PrintTo(RunLock::State s, std::ostream* os) {
+  *os << (s == RunLock::State::Held ? "Held" : s == RunLock::State::HeldElsewhere ? "HeldElsewhere" : "Unusable");
+}
+}  // namespace tarvano
 
 using namespace tarvano;
 
@@ -58,18 +65,23 @@ mode_t modeOf(const QString& path) {
 
 mode_t entryType(const QString& path) { return modeOf(path) & S_IFMT; }
 
-// Every entry below the folder with its bytes (a folder or a link by its kind only).
-QMap<QString, QByteArray> snapshot(const QString& dir) {
-  QMap<QString, QByteArray> entries;
+// Every entry below the folder, one line each: its name, its kind and mode, and for a file
+// a digest of its bytes.
+std::string snapshot(const QString& dir) {
+  QStringList entries;
   QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
-    const mode_t type = entryType(path);
-    entries[path.mid(dir.size())] = type == S_IFREG ? files::readFile(path).value_or("<unreadable>")
-                                                    : QByteArray("<type ") + QByteArray::number(type, 8) + '>';
+    QString line = path.mid(dir.size()) + QStringLiteral(" mode ") + QString::number(modeOf(path), 8);
+    if (entryType(path) == S_IFREG)
+      line += u' ' + QString::fromLatin1(
+                         QCryptographicHash::hash(files::readFile(path).value_or("<unreadable>"), QCryptographicHash::Md5)
+                             .toHex());
+    entries << line;
   }
-  return entries;
+  entries.sort();
+  return entries.join(u'\n').toStdString();
 }
 
 bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
