@@ -11,5 +11,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   tarvano::useProgramLanguage(app);
+  // Nothing above touches the run folder: a second program on it is refused by RunProgram
+  // before anything there is read or written.
   return tarvano::RunProgram();
 }

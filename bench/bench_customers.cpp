@@ -44,11 +44,6 @@ std::vector<tables::Field> masterFields() {
 class Setup {
  public:
   Setup() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_customers";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
     QDir(dir_.path()).mkpath(QStringLiteral("系统数据库"));
     QDir(dir_.path()).mkpath(QStringLiteral("客户"));
     files::setRunDirectory(dir_.path());
@@ -75,7 +70,6 @@ class Setup {
   }
 
  private:
-  std::unique_ptr<QApplication> app_;
   QTemporaryDir dir_;
 };
 
@@ -191,4 +185,14 @@ BENCHMARK(BM_DuplicateCheck)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The application lives in main, so it is gone before the exit handlers run: one kept in a
+// function's static outlived Qt's own statics and crashed the program on its way out.
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -87,7 +87,7 @@ missing=()
 
 executables=()
 for f in "$root"/build/run/tarvano "$root"/build/data/tarvano_make_tables "$root"/build/tests/test_* \
-  "$root"/build-fuzz/fuzz_* "$root"/build-bench/bench/bench_*; do
+  "$root"/build-fuzz/fuzz_* "$root"/build/bench/bench_* "$root"/build-bench/bench/bench_*; do
   [[ -f $f && -x $f ]] && executables+=("$f")
 done
 [[ -x $root/build/run/tarvano ]] || fail "build/run/tarvano is not built; run it after the build"

@@ -7,9 +7,14 @@ seconds=${FUZZ_SECONDS:-30}
 out="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$out" --parallel "$(nproc)"
-for target in "$out"/fuzz_*; do
-  [[ -x "$target" && -f "$target" ]] || continue
-  name=$(basename "$target")
+# Every fuzz_*.cpp is a target that must have been built and run; a run that finds none, or
+# misses one, fails rather than passing as clean.
+sources=("$root"/fuzz/fuzz_*.cpp)
+[[ -f ${sources[0]} ]] || { echo "no fuzz targets in $root/fuzz" >&2; exit 1; }
+for src in "${sources[@]}"; do
+  name=$(basename "$src" .cpp)
+  target="$out/$name"
+  [[ -x "$target" && -f "$target" ]] || { echo "$name was not built into $out" >&2; exit 1; }
   corpus="$root/fuzz/corpus/${name#fuzz_}"
   work=$(mktemp -d)
   [[ -d "$corpus" ]] && cp -r "$corpus"/. "$work"/
@@ -18,4 +23,4 @@ for target in "$out"/fuzz_*; do
     || { tail -50 "$out/$name.log"; exit 1; }
   rm -rf "$work"
 done
-echo "fuzz smoke runs passed"
+echo "fuzz smoke runs passed (${#sources[@]} targets)"

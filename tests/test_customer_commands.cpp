@@ -11,6 +11,7 @@
 #include "platform/table_binding.h"
 #include "platform/ui/focus.h"
 #include "tests/support/customer_list_fixture.h"
+#include "tests/support/price_lists.h"
 #include "tests/support/ui_helpers.h"
 #include "tests/support/workspace.h"
 
@@ -192,6 +193,12 @@ TEST_F(CustomerCommandsTest, NewAgainGivesAFreshDialog) {
 
 TEST_F(CustomerCommandsTest, EndToEndOpenTheSampleAddTwoItemsTypeQuantitiesAndCompute) {
   MainControls& mw = w();
+  // Every grade lists two items at prices the test knows, whichever grade the sample has.
+  writeCategories({QStringLiteral("拆除工程")});
+  for (const char* grade : {"中级", "中高级", "高级"})
+    writePriceList(QString::fromUtf8(grade),
+                   {{QStringLiteral("拆除甲"), QStringLiteral("平米"), QStringLiteral("12"), {}, QStringLiteral("拆除工程")},
+                    {QStringLiteral("拆除乙"), QStringLiteral("米"), QStringLiteral("48"), {}, QStringLiteral("拆除工程")}});
   // 文件>打开, find the sample in 客户窗口 and open it; 确定 in 客户信息窗口.
   mw.openCustomerAction->trigger();
   Form* list = loadedWindow<CustomerListWindow>();
@@ -225,7 +232,6 @@ TEST_F(CustomerCommandsTest, EndToEndOpenTheSampleAddTwoItemsTypeQuantitiesAndCo
   // Quantities for the last item, then 全部计算.
   typeInto(mw.partBox(1), QStringLiteral("3"));
   typeInto(mw.partBox(2), QStringLiteral("2.5"));
-  const double price = mw.priceBox->text().toDouble();
   click(mw.computeAllButton);
   settle();
 
@@ -238,7 +244,8 @@ TEST_F(CustomerCommandsTest, EndToEndOpenTheSampleAddTwoItemsTypeQuantitiesAndCo
   const int last = quote.rowCount();
   EXPECT_EQ(quote.cell(last, quote_column::part(1)), QStringLiteral("3"));
   EXPECT_EQ(quote.cell(last, quote_column::part(2)), QStringLiteral("2.5"));
-  EXPECT_DOUBLE_EQ(quote.cell(last, quote_column::kSubtotal).toDouble(), price * 5.5);
+  EXPECT_EQ(quote.cell(last, quote_column::kName), QStringLiteral("拆除乙"));
+  EXPECT_EQ(quote.cell(last, quote_column::kSubtotal), QStringLiteral("264")) << "48 × (3 + 2.5)";
   double sum = 0;
   for (int r = 1; r <= last; ++r) sum += quote.cell(r, quote_column::kSubtotal).toDouble();
   EXPECT_GT(sum, 0);

@@ -580,8 +580,13 @@ TEST_F(CustomerDialogTest, ANewCustomerWhoseFilesCannotBeWrittenWritesNothing) {
 TEST_F(CustomerDialogTest, EnterReleasedWithoutItsPressSavesNothing) {
   // The press that ended in the date pop-up, or in another window, is not this window's.
   CustomerDialog* d = newCustomer();
-  d->boxes.name->setText(kSample);
+  d->boxes.name->setText(QStringLiteral("新客户"));  // a name that a save would store
+  const QByteArray master = masterBytes();
+  const QStringList filesBefore = customerFiles();
   MessageBoxes boxes;
   QTest::keyRelease(d->boxes.name, Qt::Key_Return);
+  settle();
   EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(masterBytes(), master);
+  EXPECT_EQ(customerFiles(), filesBefore);
 }

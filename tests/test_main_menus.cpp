@@ -229,6 +229,7 @@ TEST(MainMenus, DoubleClickOnTheToolbarShowsTheBanner) {
 TEST(MainMenus, StatusBarPanels) {
   Workspace ws;
   MainMenus& m = menus(ws.window());
+  // The panels' fixed widths, whatever their texts.
   EXPECT_EQ(m.statusPanels[0]->width(), 260);
   EXPECT_EQ(m.statusPanels[1]->width(), 200);
   EXPECT_EQ(m.statusPanels[0]->text(), QStringLiteral("     TarvanoV2.0"));
@@ -237,31 +238,34 @@ TEST(MainMenus, StatusBarPanels) {
 }
 
 TEST(MainMenus, TogglesMoveTheCoverAndRecordTheStatusBar) {
-  const QRect atCreation(1, 33, 1021, 638);
+  // Hiding the toolbar gives the cover its 28 pixels at the top, hiding the status bar its
+  // 20 at the bottom; showing them takes the pixels back.
+  constexpr int kToolbar = 28, kStatusBar = 20;
   const QByteArray hidden = gbk("[设置]\r\n状态条=隐藏\r\n"), shown = gbk("[设置]\r\n状态条=可见\r\n");
   struct Case {
     const char* what;
     std::vector<const char*> items;
     bool coverAway;
-    QRect cover;
+    int moveUp, growBy;  // the cover's change from where 主窗口's creation put it
     bool toolbarHidden, statusBarHidden;
     QByteArray settings;
   } cases[] = {
-      {"toolbar hidden", {"工具栏"}, false, {1, 5, 1021, 666}, true, false, "(none)"},
-      {"toolbar hidden and shown", {"工具栏", "工具栏"}, false, atCreation, false, false, "(none)"},
-      {"status bar hidden", {"状态栏"}, false, {1, 33, 1021, 658}, false, true, hidden},
-      {"status bar hidden and shown", {"状态栏", "状态栏"}, false, atCreation, false, false, shown},
-      {"both hidden", {"工具栏", "状态栏"}, false, {1, 5, 1021, 686}, true, true, hidden},
-      {"both hidden with the cover away", {"状态栏", "工具栏"}, true, {1, 5, 1021, 686}, true, true, hidden},
+      {"toolbar hidden", {"工具栏"}, false, kToolbar, kToolbar, true, false, "(none)"},
+      {"toolbar hidden and shown", {"工具栏", "工具栏"}, false, 0, 0, false, false, "(none)"},
+      {"status bar hidden", {"状态栏"}, false, 0, kStatusBar, false, true, hidden},
+      {"status bar hidden and shown", {"状态栏", "状态栏"}, false, 0, 0, false, false, shown},
+      {"both hidden", {"工具栏", "状态栏"}, false, kToolbar, kToolbar + kStatusBar, true, true, hidden},
+      {"both hidden with the cover away", {"状态栏", "工具栏"}, true, kToolbar, kToolbar + kStatusBar, true, true, hidden},
   };
   for (const auto& c : cases) {
     Workspace ws;
     MainWindow& w = ws.window();
   MainControls& mc = ws.controls();
+    const QRect atCreation = mc.cover->geometry();
     if (c.coverAway) ws.openQuote(QStringLiteral("张三"), {});
     MessageBoxes boxes;
     for (const char* item : c.items) w.findChild<QAction*>(QString::fromUtf8(item))->trigger();
-    EXPECT_EQ(mc.cover->geometry(), c.cover) << c.what;
+    EXPECT_EQ(mc.cover->geometry(), atCreation.adjusted(0, -c.moveUp, 0, c.growBy - c.moveUp)) << c.what;
     EXPECT_EQ(mc.toolBar->isHidden(), c.toolbarHidden) << c.what;
     EXPECT_EQ(mc.statusBar->isHidden(), c.statusBarHidden) << c.what;
     EXPECT_EQ(settingsBytes(ws), c.settings) << c.what;
@@ -274,6 +278,7 @@ TEST(MainMenus, StatusBarToggleKeepsTheRestOfTheSettingsFileAndIgnoresAFailedWri
   MainWindow& w = ws.window();
   MainControls& mc = ws.controls();
   const QString path = ws.runDir().file(QStringLiteral("/set.ini"));
+  const QRect atCreation = mc.cover->geometry();
   ASSERT_TRUE(files::writeFile(path, gbk("[其他]\r\n甲=1\r\n[设置]\r\n状态条=可见\r\n宽度=9\r\n")));
   menus(w).ToggleStatusBar();
   EXPECT_EQ(settingsBytes(ws), gbk("[其他]\r\n甲=1\r\n[设置]\r\n状态条=隐藏\r\n宽度=9\r\n"));
@@ -284,7 +289,7 @@ TEST(MainMenus, StatusBarToggleKeepsTheRestOfTheSettingsFileAndIgnoresAFailedWri
   MessageBoxes boxes;
   menus(w).ToggleStatusBar();
   EXPECT_FALSE(mc.statusBar->isHidden());
-  EXPECT_EQ(mc.cover->geometry(), QRect(1, 33, 1021, 638));
+  EXPECT_EQ(mc.cover->geometry(), atCreation) << "hidden and shown again";
   EXPECT_TRUE(QFileInfo(path).isDir());
   EXPECT_TRUE(boxes.shown().empty());
 }

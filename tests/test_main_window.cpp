@@ -43,21 +43,18 @@ QString cell(MainControls& w, int row, int column) { return w.binding().cell(row
 }  // namespace
 
 TEST(MainWindowLayout, CreatedGeometryFollowsTheScreen) {
-  struct Case {
-    QSize screen;
-    QRect window, cover;
-    int itemGroupHeight, itemListHeight;
-  } cases[] = {
-      {{1024, 768}, {0, 0, 1024, 738}, {1, 33, 1021, 638}, 498, 453},
-      {{800, 600}, {0, 0, 800, 570}, {1, 33, 797, 470}, 330, 285},
-  };
-  for (const auto& c : cases) {
-    Workspace ws(c.screen);
+  for (const QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
+    SCOPED_TRACE(screen.width());
+    // The window leaves 30 pixels of the screen's height free; the cover lies 1 pixel in and
+    // 33 down, 3 narrower and 100 lower than the window; the item group is 270 lower than the
+    // screen and the list 45 lower than its group.
+    const QRect window(0, 0, screen.width(), screen.height() - 30);
+    Workspace ws(screen);
     MainControls& w = ws.controls();
-    EXPECT_EQ(QRect(w.window.pos(), w.window.size()), c.window);
-    EXPECT_EQ(w.cover->geometry(), c.cover);
-    EXPECT_EQ(w.itemGroup->height(), c.itemGroupHeight);
-    EXPECT_EQ(w.itemList->height(), c.itemListHeight);
+    EXPECT_EQ(QRect(w.window.pos(), w.window.size()), window);
+    EXPECT_EQ(w.cover->geometry(), QRect(1, 33, window.width() - 3, window.height() - 100));
+    EXPECT_EQ(w.itemGroup->height(), screen.height() - 270);
+    EXPECT_EQ(w.itemList->height(), screen.height() - 270 - 45);
   }
 }
 

@@ -102,6 +102,7 @@ TEST_F(SignInTest, ThirdWrongPasswordWithoutTheManagerEndsTheProgramKeepingTyped
   // A quantity typed into 主窗口 but not yet stored by leaving the box.
   ws.controls().partBox(2)->clear();
   typeInto(ws.controls().partBox(2), QStringLiteral("7"));
+  readAtEachEnd([this] { return storedPart(1, 2); });
   SignInWindow* w = openSignInFromMainWindow();
   for (const QString& wrong : {QStringLiteral("x"), QStringLiteral("y")}) {
     signInWith(w, kAdmin, wrong);
@@ -115,8 +116,7 @@ TEST_F(SignInTest, ThirdWrongPasswordWithoutTheManagerEndsTheProgramKeepingTyped
   EXPECT_EQ(ends(), std::vector<int>{0});
   EXPECT_FALSE(isLoaded(QStringLiteral("登录窗口")));
   EXPECT_EQ(state().CurrentUserName, QString());
-  settle();
-  EXPECT_EQ(storedPart(1, 2), QStringLiteral("7"));
+  EXPECT_EQ(readAtEnds(), QStringList{QStringLiteral("7")}) << "stored before the end";
 }
 
 // The users file's folder cannot be made: the program ends as from every other failure of
@@ -124,6 +124,7 @@ TEST_F(SignInTest, ThirdWrongPasswordWithoutTheManagerEndsTheProgramKeepingTyped
 TEST_F(SignInTest, FolderThatCannotBeMadeEndsTheProgramKeepingTypedWork) {
   ws.controls().partBox(2)->clear();
   typeInto(ws.controls().partBox(2), QStringLiteral("9"));
+  readAtEachEnd([this] { return storedPart(1, 2); });
   const QString run = files::runDirectory();
   QFile blocker(run + QStringLiteral("/blocker"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -133,8 +134,7 @@ TEST_F(SignInTest, FolderThatCannotBeMadeEndsTheProgramKeepingTypedWork) {
   files::setRunDirectory(run);
   EXPECT_EQ(described(shown()), QStringList{box(QStringLiteral("创建配置文件路径失败。"), kMbError)});
   EXPECT_EQ(ends(), std::vector<int>{0});
-  settle();
-  EXPECT_EQ(storedPart(1, 2), QStringLiteral("9"));
+  EXPECT_EQ(readAtEnds(), QStringList{QStringLiteral("9")}) << "stored before the end";
 }
 
 TEST_F(SignInTest, ThirdWrongPasswordWithTheManagerOpenOnlyClosesTheWindow) {

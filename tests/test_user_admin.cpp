@@ -351,6 +351,7 @@ TEST_F(UserAdminTest, DeletingTheSignedInUserEndsTheProgramKeepingTypedWork) {
   ASSERT_EQ(state().UserNames, (QStringList{kAdmin, kZhang, kAdmin}));
   ws.controls().partBox(2)->clear();
   typeInto(ws.controls().partBox(2), QStringLiteral("12.5"));
+  readAtEachEnd([this] { return storedPart(1, 2); });
 
   answerBoxes({kAnswerOk});
   chooseWithModal(QStringLiteral("删除用户"), [&](QWidget* w) {
@@ -361,8 +362,7 @@ TEST_F(UserAdminTest, DeletingTheSignedInUserEndsTheProgramKeepingTypedWork) {
             (QStringList{tarvano::test::box(QStringLiteral("真的要删除用户超级管理员吗？"), 33, QStringLiteral("删除用户")),
                          tarvano::test::box(QStringLiteral("当前登录用户被删除，程序将被关闭。请重新运行本程序并以其他用户身份登录。"), 64)}));
   EXPECT_EQ(ends(), std::vector<int>{0});
-  settle();
-  EXPECT_EQ(storedPart(1, 2), QStringLiteral("12.5"));
+  EXPECT_EQ(readAtEnds(), QStringList{QStringLiteral("12.5")}) << "stored before the end";
 }
 
 TEST_F(UserAdminTest, ChangingThePassword) {

@@ -226,6 +226,7 @@ TEST_F(UsersBackupTest, RestoredBackupBringsBackTheUsers) {
   ASSERT_TRUE(WriteUserPassword(kAdmin, PasswordDigest(QStringLiteral("later"))));
   ws.controls().partBox(2)->clear();
   typeInto(ws.controls().partBox(2), QStringLiteral("3"));
+  readAtEachEnd([this] { return storedPart(1, 2); });
 
   answerBoxes({kAnswerYes, kAnswerOk});
   chosen = backup;
@@ -235,7 +236,7 @@ TEST_F(UsersBackupTest, RestoredBackupBringsBackTheUsers) {
   EXPECT_EQ(bytesOf(usersFile()), saved);
   EXPECT_EQ(modeOf(usersFile()), 0600u);
   settle();
-  EXPECT_EQ(storedPart(1, 2), QStringLiteral("3"));
+  EXPECT_EQ(readAtEnds(), QStringList{QStringLiteral("3")}) << "stored before the end";
 
   // The next start: a fresh state and a new sign-in window read the restored file.
   resetState();

@@ -4,7 +4,6 @@
 #include "accounts/settings.h"
 #include "accounts/ui/sign_in_window.h"
 #include "catalogue/ui/catalogue_manager_window.h"
-#include "customers/quote_templates.h"
 #include "platform/cipher_file.h"
 #include "platform/table_binding.h"
 #include "platform/ui/message_box.h"
@@ -125,7 +124,7 @@ void AccountsTest::chooseWithModal(const QString& caption, const std::function<v
 
 QString AccountsTest::storedPart(int row, int k) const {
   TableBinding reader;
-  reader.setFile(QuoteTablePath(QStringLiteral("测试客户")));
+  reader.setFile(ws.runDir().file(QStringLiteral("/客户/测试客户.edb")));  // wherever the run directory points now
   const QString cell = reader.cell(row, 6 + k);
   reader.setFile(QString());
   return cell;

@@ -62,6 +62,9 @@ class AccountsTest : public ::testing::Test {
   void answerBoxes(std::vector<int> answers);
   const std::vector<MessageRecord>& shown() const { return boxes_->shown(); }
   const std::vector<int>& ends() const { return ends_.codes(); }
+  // What `read` gives the moment each end is asked for.
+  void readAtEachEnd(std::function<QString()> read) { ends_.readAtEachEnd(std::move(read)); }
+  const QStringList& readAtEnds() const { return ends_.readAtEnds(); }
 
   // 主窗口's 数据库(D)>报价管理; the 登录窗口 it loaded.
   SignInWindow* openSignInFromMainWindow();

@@ -22,7 +22,10 @@ MessageBoxes::MessageBoxes(std::vector<int> answers) : answers_(std::move(answer
 MessageBoxes::~MessageBoxes() { setMessageBoxResponder({}); }
 
 ProcessEnds::ProcessEnds() {
-  process::setEndRecorder([this](int code) { codes_.push_back(code); });
+  process::setEndRecorder([this](int code) {
+    codes_.push_back(code);
+    if (read_) readAtEnds_ << read_();
+  });
 }
 
 ProcessEnds::~ProcessEnds() { process::setEndRecorder({}); }

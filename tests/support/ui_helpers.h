@@ -40,15 +40,21 @@ class MessageBoxes {
   std::vector<MessageRecord> shown_;
 };
 
-// Records endProcess instead of ending the test.
+// Records endProcess instead of ending the test. A real end leaves at once, so what must be
+// stored by then is read at the call: the reader set here runs at each end and its text is
+// kept beside the code (read after the call returns, a store that comes too late would pass).
 class ProcessEnds {
  public:
   ProcessEnds();
   ~ProcessEnds();
+  void readAtEachEnd(std::function<QString()> read) { read_ = std::move(read); }
   const std::vector<int>& codes() const { return codes_; }
+  const QStringList& readAtEnds() const { return readAtEnds_; }
 
  private:
+  std::function<QString()> read_;
   std::vector<int> codes_;
+  QStringList readAtEnds_;
 };
 
 // Key press and release of Enter (or another key) on the control, as a user types it.
