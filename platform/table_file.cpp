@@ -86,16 +86,27 @@ bool writeU32At(int fd, quint32 v, qint64 offset) {
   return writeAt(fd, b, 4, offset);
 }
 
-bool readAt(int fd, qint64 offset, qint64 size, QByteArray* out) {
-  out->resize(size);
+bool readInto(int fd, qint64 offset, qint64 size, char* out) {
   qint64 done = 0;
   while (done < size) {
-    const ssize_t n = ::pread(fd, out->data() + done, size_t(size - done), off_t(offset + done));
+    const ssize_t n = ::pread(fd, out + done, size_t(size - done), off_t(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += n;
   }
   return true;
+}
+
+bool readAt(int fd, qint64 offset, qint64 size, QByteArray* out) {
+  out->resize(size);
+  return readInto(fd, offset, size, out->data());
+}
+
+// Reads on from the end of `bytes` until it holds the file's first `size` bytes.
+bool readOnTo(int fd, qint64 size, QByteArray* bytes) {
+  const qint64 had = bytes->size();
+  bytes->resize(size);
+  return readInto(fd, had, size - had, bytes->data() + had);
 }
 
 bool readAll(int fd, qint64 size, QByteArray* out) { return readAt(fd, 0, size, out); }
@@ -211,7 +222,7 @@ const char* readLayout(int fd, qint64 size, QByteArray* head, Layout* out) {
   if (fieldCount == 0 || fieldCount > recordLength - kPrefixLength) return "impossible field count";
   const qint64 dataStart = kHeaderSize + qint64(fieldCount) * kDescriptorSize;
   if (dataStart > size) return "truncated field descriptors";
-  if (!readAt(fd, 0, dataStart, head)) return "cannot be read";
+  if (!readOnTo(fd, dataStart, head)) return "cannot be read";
   d = head->constData();
 
   struct Span {
@@ -659,8 +670,8 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
   files::removeStaleTemporaries(QFileInfo(key).absolutePath());
   // Only the counted records: bytes past them are an append a kill interrupted.
   const Layout& l = t->layout_;
-  QByteArray bytes;
-  if (::fstat(t->fd_.get(), &st) != 0 || !readAt(t->fd_.get(), 0, l.recordsEnd(), &bytes)) {
+  QByteArray bytes = std::move(head);
+  if (::fstat(t->fd_.get(), &st) != 0 || !readOnTo(t->fd_.get(), l.recordsEnd(), &bytes)) {
     *fault = QStringLiteral("cannot be read");
     return nullptr;
   }
@@ -689,7 +700,7 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
       *fault = QString::fromLatin1(f);
       return nullptr;
     }
-    if (!readAll(t->memoFd_.get(), mst.st_size, &memo)) {
+    if (!readOnTo(t->memoFd_.get(), mst.st_size, &memo)) {
       *fault = QStringLiteral("companion file cannot be read");
       return nullptr;
     }
