@@ -1,7 +1,16 @@
-// What the kill safety costs a cell write: one 40-byte text cell written through the table
-// layer, in a field that lies inside one page and in one that crosses a page boundary (that
-// write is journalled), against a raw positioned write of the same padded bytes at the same
-// place. Neither side forces anything to the disk.
+// What the kill and power-cut safety costs a cell write: one 40-byte text cell written through
+// the table layer, in a field that lies inside one page and in one that crosses a page
+// boundary (that write is journalled, and its journal reaches the disk before the write
+// starts), against a plain positioned write of the same padded bytes at the same place of a
+// file of the same size. Each comparison runs both sides in the same iterations and shows
+// the ratio as the counter x_baseline.
+//
+// Durable: the cell written and made durable, as at the end of a user action with one cell
+// (setCell, then sync), against pwrite and fdatasync. Both sides pay for the same durability;
+// what the table adds on top is its journal.
+// Unflushed: setCell against pwrite alone, as each cell of a user action with many cells
+// costs; a journalled write still puts its journal on the disk.
+#include "bench/baseline.h"
 #include "platform/table_file.h"
 #include "platform/text.h"
 
@@ -28,6 +37,7 @@ std::vector<tables::Field> fields() {
 constexpr qint64 kDataStart = 404;
 constexpr qint64 kInsideAt = kDataStart + 4;
 constexpr qint64 kCrossingAt = kDataStart + 3672;
+constexpr int kRows = 8;
 
 QTemporaryDir& scratch() {
   static QTemporaryDir dir;
@@ -46,36 +56,52 @@ QByteArray padded(const QString& s) {
   return b;
 }
 
-void BM_CellWrite(benchmark::State& state) {
-  const bool crossing = state.range(0);
-  const QString path = scratch().path() + "/cells.edb";
-  if (!tables::createTable(path, fields())) std::abort();  // nothing to measure
-  auto t = tables::openTable(path);
-  for (int r = 0; r < 8; ++r)
-    if (!t->appendRow()) std::abort();
-  const int column = crossing ? 3 : 1;
-  int i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(t->setCell(1, column, text(++i)));
-  t->sync();
-}
-BENCHMARK(BM_CellWrite)->Arg(0)->Arg(1)->ArgName("crossing");
-
-// The baseline: the same padded bytes written at the same offset of a file of the same size.
-void BM_RawPwrite(benchmark::State& state) {
-  const bool crossing = state.range(0);
-  const QString path = scratch().path() + "/raw.bin";
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
-  if (::ftruncate(fd, kDataStart + 8 * 4096) != 0) state.SkipWithError("cannot size the file");
-  const qint64 at = crossing ? kCrossingAt : kInsideAt;
-  const QByteArray bytes[] = {padded(text(0)), padded(text(1))};
-  int i = 0;
-  for (auto _ : state) {
-    const QByteArray& b = bytes[++i & 1];
-    benchmark::DoNotOptimize(::pwrite(fd, b.constData(), size_t(b.size()), off_t(at)));
+// Both sides' files, on the disk before the first iteration.
+struct CellWrites {
+  explicit CellWrites(bool crossing) : column(crossing ? 3 : 1), at(crossing ? kCrossingAt : kInsideAt) {
+    const QString path = scratch().path() + "/cells.edb";
+    if (!tables::createTable(path, fields())) std::abort();  // nothing to measure
+    table = tables::openTable(path);
+    for (int r = 0; r < kRows; ++r)
+      if (!table->appendRow()) std::abort();
+    table->sync();
+    const QString raw = scratch().path() + "/raw.bin";
+    fd = ::open(QFile::encodeName(raw).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::ftruncate(fd, kDataStart + kRows * 4096) != 0 || ::fsync(fd) != 0) std::abort();
   }
-  ::close(fd);
+  ~CellWrites() {
+    ::close(fd);
+    table->sync();
+  }
+  void write(bool durable) {
+    if (!table->setCell(1, column, text(++n))) std::abort();
+    if (durable) table->sync();
+  }
+  void plainWrite(bool durable) {
+    const QByteArray& b = bytes[++plainN & 1];
+    if (::pwrite(fd, b.constData(), size_t(b.size()), off_t(at)) != b.size()) std::abort();
+    if (durable) ::fdatasync(fd);
+  }
+
+  const int column;
+  const qint64 at;
+  tables::TablePtr table;
+  int fd = -1;
+  int n = 0, plainN = 0;
+  const QByteArray bytes[2] = {padded(text(0)), padded(text(1))};
+};
+
+void BM_DurableCellWrite(benchmark::State& state) {
+  CellWrites w(state.range(0));
+  bench::timeAgainstBaseline(state, [&] { w.write(true); }, [&] { w.plainWrite(true); });
 }
-BENCHMARK(BM_RawPwrite)->Arg(0)->Arg(1)->ArgName("crossing");
+BENCHMARK(BM_DurableCellWrite)->Arg(0)->Arg(1)->ArgName("crossing")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_UnflushedCellWrite(benchmark::State& state) {
+  CellWrites w(state.range(0));
+  bench::timeAgainstBaseline(state, [&] { w.write(false); }, [&] { w.plainWrite(false); });
+}
+BENCHMARK(BM_UnflushedCellWrite)->Arg(0)->Arg(1)->ArgName("crossing")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

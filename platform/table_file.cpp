@@ -62,8 +62,8 @@ QString shownPath(const QString& path) {
   return path.startsWith(run) ? path.mid(run.size()) : path;
 }
 
-void report(const QString& path, const char* fault) {
-  std::fprintf(stderr, "tarvano: %s: %s\n", shownPath(path).toUtf8().constData(), fault);
+void report(const QString& path, const QString& fault) {
+  std::fprintf(stderr, "tarvano: %s: %s\n", shownPath(path).toUtf8().constData(), fault.toUtf8().constData());
 }
 
 bool writeAt(int fd, const char* data, qint64 size, qint64 offset) {
@@ -86,16 +86,27 @@ bool writeU32At(int fd, quint32 v, qint64 offset) {
   return writeAt(fd, b, 4, offset);
 }
 
-bool readAt(int fd, qint64 offset, qint64 size, QByteArray* out) {
-  out->resize(size);
+bool readInto(int fd, qint64 offset, qint64 size, char* out) {
   qint64 done = 0;
   while (done < size) {
-    const ssize_t n = ::pread(fd, out->data() + done, size_t(size - done), off_t(offset + done));
+    const ssize_t n = ::pread(fd, out + done, size_t(size - done), off_t(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += n;
   }
   return true;
+}
+
+bool readAt(int fd, qint64 offset, qint64 size, QByteArray* out) {
+  out->resize(size);
+  return readInto(fd, offset, size, out->data());
+}
+
+// Reads on from the end of `bytes` until it holds the file's first `size` bytes.
+bool readOnTo(int fd, qint64 size, QByteArray* bytes) {
+  const qint64 had = bytes->size();
+  bytes->resize(size);
+  return readInto(fd, had, size - had, bytes->data() + had);
 }
 
 bool readAll(int fd, qint64 size, QByteArray* out) { return readAt(fd, 0, size, out); }
@@ -138,14 +149,22 @@ class Fd {
 };
 
 // Opens for writing when allowed, else for reading only (a table on a read-only medium
-// still reads).
+// still reads). Without blocking, so a FIFO in the file's place cannot hang the opener
+// before the caller finds it is no regular file.
 Fd openFile(const QString& path, bool* writable) {
   const QByteArray name = QFile::encodeName(path);
-  int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+  int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
   *writable = fd >= 0;
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-    fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   return Fd(fd);
+}
+
+// Why a file could not be opened, in the words of the layer's other lines.
+const char* openFault(int error, bool companion) {
+  if (error == ENOENT) return companion ? "missing companion file" : "missing";
+  if (error == EISDIR) return companion ? "companion file is not a regular file" : "not a regular file";
+  return companion ? "companion file cannot be opened" : "cannot be opened";
 }
 
 QString decodeText(const char* p, qint64 width) {
@@ -160,14 +179,15 @@ qint64 blocksFor(qint64 bytes) { return (4 + bytes + kBlockSize - 1) / kBlockSiz
 // block n - dropped, so the pointers of the records keep their meaning.
 qint64 blockOffset(quint32 block, quint32 dropped) { return (qint64(block) - dropped) * kBlockSize; }
 
-// Why a nonzero memo pointer names no whole value inside the companion, or null when it does.
-// Values are written before the pointers that name them, so either fault is damage: a
-// companion cut short, or a pointer that was never written by a table.
+// Why a nonzero memo pointer names no whole value inside the companion, or null when it does:
+// the words that go between "a long text points" and the companion's name. Values are
+// written before the pointers that name them, so either fault is damage: a companion cut
+// short, or a pointer that no table wrote. Which of the two files is at fault cannot be
+// told, so the line names both.
 const char* memoFault(const QByteArray& memo, quint32 dropped, quint32 block) {
-  if (block <= dropped) return "a long text lies before the companion's first block";
+  if (block <= dropped) return "before the first block of";
   const qint64 at = blockOffset(block, dropped);
-  if (at + 4 > memo.size() || u32At(memo.constData() + at) > memo.size() - at - 4)
-    return "cut short: a long text runs past its end";
+  if (at + 4 > memo.size() || u32At(memo.constData() + at) > memo.size() - at - 4) return "past the end of";
   return nullptr;
 }
 
@@ -183,13 +203,16 @@ struct Layout {
   quint32 recordLength = 0;
   quint32 recordCount = 0;
   qint64 dataStart = 0;
+  qint64 recordsEnd() const { return dataStart + qint64(recordCount) * recordLength; }
 };
 
-// Checks the header and the descriptors against the file size; returns the fault or null.
-const char* parseLayout(const QByteArray& bytes, Layout* out) {
-  const qint64 size = bytes.size();
-  const char* d = bytes.constData();
+// Reads and checks the fixed header, then the descriptors, against the file size, and leaves
+// the bytes read in `head`; returns the fault or null. Nothing past the descriptors is read,
+// so a large file that is no table is refused after its first bytes.
+const char* readLayout(int fd, qint64 size, QByteArray* head, Layout* out) {
   if (size < kHeaderSize) return "truncated header";
+  if (!readAt(fd, 0, kHeaderSize, head)) return "cannot be read";
+  const char* d = head->constData();
   if (std::memcmp(d, "WEDB", 4) != 0) return "not a table file (wrong magic)";
   if (std::memcmp(d + 4, kVersion, 4) != 0) return "unknown table format version";
   if (u32At(d + 20) != kPrefixLength) return "impossible record prefix length";
@@ -197,7 +220,10 @@ const char* parseLayout(const QByteArray& bytes, Layout* out) {
   if (recordLength <= kPrefixLength || recordLength > kMaxRecordLength) return "impossible record length";
   const quint32 fieldCount = u32At(d + 112);
   if (fieldCount == 0 || fieldCount > recordLength - kPrefixLength) return "impossible field count";
-  if (kHeaderSize + qint64(fieldCount) * kDescriptorSize > size) return "truncated field descriptors";
+  const qint64 dataStart = kHeaderSize + qint64(fieldCount) * kDescriptorSize;
+  if (dataStart > size) return "truncated field descriptors";
+  if (!readOnTo(fd, dataStart, head)) return "cannot be read";
+  d = head->constData();
 
   struct Span {
     quint32 begin, end;
@@ -226,36 +252,50 @@ const char* parseLayout(const QByteArray& bytes, Layout* out) {
 
   out->recordLength = recordLength;
   out->recordCount = u32At(d + 16);
-  out->dataStart = kHeaderSize + qint64(fieldCount) * kDescriptorSize;
-  if (out->dataStart + qint64(out->recordCount) * recordLength > size) return "truncated record area";
+  out->dataStart = dataStart;
+  if (out->recordsEnd() > size) return "truncated record area";
   return nullptr;
 }
 
-const char* checkMemoHeader(const QByteArray& memo) {
-  if (memo.size() < kBlockSize) return "truncated companion file";
-  if (std::memcmp(memo.constData(), "WEDT", 4) != 0 || std::memcmp(memo.constData() + 4, kVersion, 4) != 0)
+// The companion's header (its first block, or all of a shorter file) against its size.
+const char* checkMemoHeader(const QByteArray& head, qint64 size) {
+  if (size < kBlockSize || head.size() < kBlockSize) return "truncated companion file";
+  if (std::memcmp(head.constData(), "WEDT", 4) != 0 || std::memcmp(head.constData() + 4, kVersion, 4) != 0)
     return "corrupt companion file";
-  if (u32At(memo.constData() + kDroppedAt) + (memo.size() + kBlockSize - 1) / kBlockSize > qint64(UINT32_MAX))
+  if (u32At(head.constData() + kDroppedAt) + (size + kBlockSize - 1) / kBlockSize > qint64(UINT32_MAX))
     return "corrupt companion file";
   return nullptr;
 }
 
-// A cell write whose changed bytes lie on two pages is journalled: the old bytes go into a
-// file beside the table first, and the next opener puts them back unless the new ones are all
-// in place, so a kill leaves the cell's old text or its new one, never a mix. The journal
-// lives from the first such write of a user action until the table is synced, and the record
-// says whether its write completed (the digest of the new bytes), so a write needs no second
-// trip to the journal to mark it done.
+// A cell write whose changed bytes lie on two pages is journalled: its old and new bytes go
+// into a file beside the table, and reach the disk, before the write starts. The kernel may
+// put the write's two pages on the disk in either order at any time after, so a journal that
+// waited for the table's own sync could be missing just when a power cut tears the cell.
+// The next opener puts the old bytes back where it finds a mix of old and new ones; a kill
+// or a power cut thereby leaves the cell's old text or its new one, never a mix.
 //
-// Record: "TVJ1", u32 n, u64 offset, u64 device, u64 inode, the table's first 16 bytes
-// (magic, version, creation time), u64 digest of the n new bytes, the n old bytes, u64 digest
-// of everything before it. Device, inode and creation time bind it to the one file it was
-// written for; a journal cut by the kill fails its digest and is only removed.
-constexpr char kJournalMagic[4] = {'T', 'V', 'J', '1'};
+// The journal file stays open with its table and is written in place: each span between two
+// syncs of the table writes its records from the file's start on, the first one over the
+// last span's, under a new span number, so the opener reads the records of the last span
+// only and stops at the first one of an earlier span, at the end of the file, or at a record
+// never written whole (its write never started). A sync voids the journal by zeroing its
+// first bytes. Rewriting a file in place costs one flush of its data per journalled write;
+// making the file afresh each time would cost a flush of the folder's metadata as well.
+//
+// Within a span the records' ranges never overlap (a write over journalled bytes first syncs
+// the table and starts a new span), so the opener judges each record alone, by what the
+// bytes at its offsets hold now: all old or all new, nothing to do; each byte one or the
+// other, a torn write to undo; anything else, the journal speaks of other bytes and is
+// dropped untouched, since undoing on a guess could only roll a newer text back.
+//
+// Record: "TVJ3", u32 n, u64 offset, u64 span number, the table's device, inode, size and
+// creation time (u64 each), the n old bytes, the n new bytes, the u64 checksum of everything
+// before it. A journal that says nothing starts with four zero bytes.
+constexpr char kJournalMagic[4] = {'T', 'V', 'J', '3'};
 constexpr qint64 kJournalHeader = 56;
-constexpr qint64 kStampBytes = 16;
+constexpr qint64 kChecksumBytes = 8;
 
-// Not cryptographic: it tells a whole record from a torn one and the new bytes from others.
+// Not cryptographic: it tells a whole record from a torn or a damaged one.
 quint64 digest(QByteArrayView b) {
   quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(b.size());
   const char* p = b.data();
@@ -272,25 +312,78 @@ quint64 digest(QByteArrayView b) {
   return h ^ (h >> 33);
 }
 
-struct Stamp {
-  quint64 dev = 0, ino = 0;
-  QByteArrayView head;  // the table's first kStampBytes bytes
+// What binds a journal to the one file it was written for. A copy written over the table in
+// place keeps its device and inode but seldom its size, and a new table that got the inode
+// of a deleted one has another creation time; what the size and the time let through, the
+// old-or-new test of the bytes catches.
+struct TableId {
+  quint64 dev = 0, ino = 0, size = 0, created = 0;
+  bool operator==(const TableId&) const = default;
 };
 
-QByteArray journalRecord(const Stamp& s, qint64 at, QByteArrayView oldBytes, QByteArrayView newBytes) {
-  QByteArray r(kJournalHeader + oldBytes.size() + 8, '\0');
+TableId tableIdOf(const struct stat& st, const QByteArray& head) {
+  return {quint64(st.st_dev), quint64(st.st_ino), quint64(st.st_size),
+          qFromLittleEndian<quint64>(head.constData() + 8)};
+}
+
+QByteArray journalRecord(quint64 span, const TableId& id, qint64 at, QByteArrayView oldBytes,
+                         QByteArrayView newBytes) {
+  const qint64 n = oldBytes.size();
+  QByteArray r(kJournalHeader + 2 * n + kChecksumBytes, '\0');
   char* p = r.data();
   std::memcpy(p, kJournalMagic, 4);
-  putU32(p + 4, quint32(oldBytes.size()));
+  putU32(p + 4, quint32(n));
   qToLittleEndian(quint64(at), p + 8);
-  qToLittleEndian(s.dev, p + 16);
-  qToLittleEndian(s.ino, p + 24);
-  std::memcpy(p + 32, s.head.data(), kStampBytes);
-  qToLittleEndian(digest(newBytes), p + 48);
-  std::memcpy(p + kJournalHeader, oldBytes.data(), size_t(oldBytes.size()));
-  const qint64 body = kJournalHeader + oldBytes.size();
+  qToLittleEndian(span, p + 16);
+  qToLittleEndian(id.dev, p + 24);
+  qToLittleEndian(id.ino, p + 32);
+  qToLittleEndian(id.size, p + 40);
+  qToLittleEndian(id.created, p + 48);
+  std::memcpy(p + kJournalHeader, oldBytes.data(), size_t(n));
+  std::memcpy(p + kJournalHeader + n, newBytes.data(), size_t(n));
+  const qint64 body = kJournalHeader + 2 * n;
   qToLittleEndian(digest(QByteArrayView(p, body)), p + body);
   return r;
+}
+
+struct JournalEntry {
+  quint64 span = 0;
+  TableId id;
+  qint64 at = 0;
+  QByteArray oldBytes, newBytes;
+  qint64 length() const { return kJournalHeader + 2 * oldBytes.size() + kChecksumBytes; }
+};
+
+enum class RecordRead { Whole, End, Damaged };
+
+// The record at `offset`, the first of the journal when `first` is null, else one that
+// follows it in its span. The journal ends, without a word, where the file does, where a
+// record the file ends inside was being written when a kill came (its write never started),
+// and where the remains of an earlier span begin; a first record that is all zero bytes is a
+// journal that says nothing. A record of its full length that fails its checksum was torn
+// or damaged where it lies.
+RecordRead readJournalRecord(int fd, qint64 offset, qint64 size, const JournalEntry* first, JournalEntry* out) {
+  QByteArray head;
+  if (size - offset < kJournalHeader) return RecordRead::End;
+  if (!readAt(fd, offset, kJournalHeader, &head)) return RecordRead::Damaged;
+  const char* h = head.constData();
+  if (std::memcmp(h, kJournalMagic, 4) != 0) return first || u32At(h) == 0 ? RecordRead::End : RecordRead::Damaged;
+  if (first && qFromLittleEndian<quint64>(h + 16) != first->span) return RecordRead::End;
+  const qint64 n = u32At(h + 4);
+  if (n == 0 || n > kMaxRecordLength) return RecordRead::Damaged;
+  const qint64 body = kJournalHeader + 2 * n;
+  if (size - offset < body + kChecksumBytes) return RecordRead::End;
+  QByteArray r;
+  if (!readAt(fd, offset, body + kChecksumBytes, &r)) return RecordRead::Damaged;
+  const char* p = r.constData();
+  if (qFromLittleEndian<quint64>(p + body) != digest(QByteArrayView(p, body))) return RecordRead::Damaged;
+  out->at = qint64(qFromLittleEndian<quint64>(p + 8) & 0x7FFFFFFFFFFFFFFFull);
+  out->span = qFromLittleEndian<quint64>(p + 16);
+  out->id = {qFromLittleEndian<quint64>(p + 24), qFromLittleEndian<quint64>(p + 32),
+             qFromLittleEndian<quint64>(p + 40), qFromLittleEndian<quint64>(p + 48)};
+  out->oldBytes = r.mid(kJournalHeader, n);
+  out->newBytes = r.mid(kJournalHeader + n, n);
+  return RecordRead::Whole;
 }
 
 QString journalPathFor(const QString& key) {
@@ -298,33 +391,128 @@ QString journalPathFor(const QString& key) {
   return key.left(slash + 1) + u'.' + key.mid(slash + 1) + QStringLiteral(".journal");
 }
 
-// Puts back the old bytes of a write that a kill interrupted, then removes the journal. A
-// journal for another file (the table was replaced since), or one cut short itself, is only
-// removed. Returns the fault when the bytes ought to go back and cannot.
-const char* rollBackInterruptedWrite(const QString& journalPath, int fd, const struct stat& st, bool writable) {
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the path (not following a link) names the file `fd` refers to.
+bool namesFile(const QString& path, int fd) {
+  struct stat mine, named;
+  return ::fstat(fd, &mine) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0 && sameFile(mine, named);
+}
+
+// Removes the journal's name while it still names the file `fd` refers to: whatever stands
+// there by now (another opener's journal) stays.
+void unlinkJournal(const QString& path, int fd) {
+  if (namesFile(path, fd)) ::unlink(QFile::encodeName(path).constData());
+}
+
+bool overlaps(const std::vector<std::pair<qint64, qint64>>& ranges, qint64 from, qint64 to) {
+  return std::any_of(ranges.begin(), ranges.end(), [&](const auto& r) { return from < r.second && r.first < to; });
+}
+
+// What the opener makes of the journal beside a table it opens: it undoes the writes a kill
+// or a power cut tore, drops a journal that speaks of other bytes, and removes the journal,
+// each with one line naming the table. Returns the fault when torn bytes ought to go back
+// and cannot, which makes the table no table and keeps the journal for later.
+const char* recoverFromJournal(const QString& table, const QString& journalPath, int fd, const TableId& id,
+                               const Layout& layout, bool writable) {
   const QByteArray name = QFile::encodeName(journalPath);
-  Fd journal(::open(name.constData(), O_RDONLY | O_CLOEXEC));
-  if (!journal) return nullptr;
+  Fd journal(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat jst;
-  QByteArray r, head, now;
-  const bool whole = ::fstat(journal.get(), &jst) == 0 && jst.st_size >= kJournalHeader + 8 &&
-                     jst.st_size <= kJournalHeader + 8 + kMaxRecordLength && readAll(journal.get(), jst.st_size, &r);
-  const qint64 n = whole ? u32At(r.constData() + 4) : -1;
-  const qint64 at = whole ? qint64(qFromLittleEndian<quint64>(r.constData() + 8) & 0x7FFFFFFFFFFFFFFFull) : 0;
-  const bool valid =
-      whole && std::memcmp(r.constData(), kJournalMagic, 4) == 0 && n <= r.size() - kJournalHeader - 8 &&
-      qFromLittleEndian<quint64>(r.constData() + kJournalHeader + n) ==
-          digest(QByteArrayView(r.constData(), kJournalHeader + n)) &&
-      qFromLittleEndian<quint64>(r.constData() + 16) == quint64(st.st_dev) &&
-      qFromLittleEndian<quint64>(r.constData() + 24) == quint64(st.st_ino) && at + n <= st.st_size &&
-      readAt(fd, 0, kStampBytes, &head) && std::memcmp(head.constData(), r.constData() + 32, kStampBytes) == 0;
-  if (valid && readAt(fd, at, n, &now) && digest(now) != qFromLittleEndian<quint64>(r.constData() + 48)) {
-    if (!writable) return "a write was interrupted and the file is read-only";
-    if (!writeAt(fd, r.constData() + kJournalHeader, n, at) || ::fdatasync(fd) != 0)
-      return "a write was interrupted and cannot be undone";
+  if (!journal) {
+    if (errno == ENOENT) return nullptr;
+    if (errno != ELOOP) return "its journal cannot be read";
   }
-  ::unlink(name.constData());
+  if (!journal || ::fstat(journal.get(), &jst) != 0 || !S_ISREG(jst.st_mode)) {
+    // The name is the journal's own; a link, FIFO or device found there was never written by
+    // a table, and leaving it would refuse every journalled write to come.
+    report(table, ::unlink(name.constData()) == 0 ? "a link, a FIFO or a device in its journal's place was removed"
+                                                  : "something that is no journal stands in its journal's place");
+    return nullptr;
+  }
+
+  std::vector<JournalEntry> entries;
+  RecordRead last = RecordRead::End;
+  for (qint64 offset = 0;;) {
+    JournalEntry e;
+    last = readJournalRecord(journal.get(), offset, jst.st_size, entries.empty() ? nullptr : &entries.front(), &e);
+    if (last != RecordRead::Whole) break;
+    offset += e.length();
+    entries.push_back(std::move(e));
+  }
+  if (last == RecordRead::Damaged) report(table, "a journal record never written whole was dropped");
+
+  enum State { kUntouched, kComplete, kTorn, kForeign };
+  std::vector<State> states;
+  bool foreign = false, torn = false;
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+  for (size_t i = 0; i < entries.size() && !foreign; ++i) {
+    const JournalEntry& e = entries[i];
+    const qint64 n = e.oldBytes.size();
+    if (e.id != id) {
+      report(table, "a journal written for another file was dropped");
+      unlinkJournal(journalPath, journal.get());
+      return nullptr;
+    }
+    QByteArray now;
+    const bool inRecords = e.at >= layout.dataStart && e.at + n <= layout.recordsEnd();
+    const bool apart = i == 0 || entries[i - 1].at + entries[i - 1].oldBytes.size() <= e.at;
+    State s = inRecords && apart && readAt(fd, e.at, n, &now) ? kTorn : kForeign;
+    if (s == kTorn && now == e.oldBytes) s = kUntouched;
+    if (s == kTorn && now == e.newBytes) s = kComplete;
+    for (qint64 b = 0; s == kTorn && b < n; ++b)
+      if (now[b] != e.oldBytes[b] && now[b] != e.newBytes[b]) s = kForeign;
+    foreign = s == kForeign;
+    torn = torn || s == kTorn;
+    states.push_back(s);
+  }
+  if (foreign) {
+    report(table, "a journal that does not match the table's bytes was dropped");
+    unlinkJournal(journalPath, journal.get());
+    return nullptr;
+  }
+  if (torn) {
+    if (!writable) return "a write was cut short and the file is read-only";
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const JournalEntry& e = entries[i];
+      if (states[i] == kTorn && !writeAt(fd, e.oldBytes.constData(), e.oldBytes.size(), e.at))
+        return "a write was cut short and cannot be undone";
+    }
+    if (::fdatasync(fd) != 0) return "a write was cut short and cannot be undone";
+    report(table, "a write cut short was undone from its journal");
+  }
+  unlinkJournal(journalPath, journal.get());
   return nullptr;
+}
+
+// The journal holds the table's bytes: whoever may read the table may read it, nobody else,
+// whatever the umask made of the mode it was created with.
+bool followMode(int journal, mode_t tableMode) {
+  struct stat st;
+  if (::fstat(journal, &st) != 0) return false;
+  return (st.st_mode & 0777) == (tableMode & 0777) || ::fchmod(journal, tableMode & 0777) == 0;
+}
+
+// The journal is made under its own name only and as a file of its own: a link there could
+// point a table's bytes at any other file (as root, any file at all), and a FIFO or a device
+// would take them elsewhere or block the writer. Whatever stands there is left alone and the
+// write is refused, with one line naming the table.
+Fd createJournal(const QString& journalPath, const QString& table, mode_t tableMode) {
+  Fd fd(::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+               0600));
+  const int error = fd ? 0 : errno;
+  struct stat st;
+  const bool own = fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+  if (!own) {
+    report(table, error == 0 || error == ELOOP || error == ENXIO
+                      ? "the write was refused: a link, a FIFO or a device stands in its journal's place"
+                      : "the write was refused: no journal can be made beside it");
+    return {};
+  }
+  if (::ftruncate(fd.get(), 0) != 0 || !followMode(fd.get(), tableMode)) {
+    report(table, "the write was refused: no journal can be made beside it");
+    return {};
+  }
+  return fd;
 }
 
 double daysSince1899(const QDateTime& t) {
@@ -365,7 +553,7 @@ Store& store() {
 
 class TableImpl final : public Table, public std::enable_shared_from_this<TableImpl> {
  public:
-  static std::shared_ptr<TableImpl> load(const QString& key, QString* faultPath, const char** fault);
+  static std::shared_ptr<TableImpl> load(const QString& key, QString* faultPath, QString* fault);
   ~TableImpl() override;
 
   QString path() const override { return path_; }
@@ -413,6 +601,9 @@ class TableImpl final : public Table, public std::enable_shared_from_this<TableI
   qint64 recordAt(quint32 record) const { return layout_.dataStart + qint64(record) * layout_.recordLength; }
   bool writeInPlace(qint64 at, QByteArrayView bytes);
   bool journal(qint64 at, QByteArrayView bytes);
+  bool settleJournal();
+  void closeSpan();
+  bool voidJournal();
   void dropJournal();
   qint64 memoBlocksOf(const Row& row, size_t column) const;
   qint64 deadMemoBlocks() const { return memoFileBlocks_ - 1 - liveMemoBlocks_; }
@@ -437,8 +628,13 @@ class TableImpl final : public Table, public std::enable_shared_from_this<TableI
   qint64 liveMemoBlocks_ = 0;
   Fd fd_;
   Fd memoFd_;
+  // The journal: the span under way (its number, the bytes of its records, the ranges they
+  // speak of), and the ranges of the last span's records, which a journal that was voided
+  // without a flush may still speak of after a power cut.
   Fd journalFd_;
-  qint64 journalAt_ = 0, journalEnd_ = 0;  // the bytes the journal's record speaks of
+  quint64 span_ = 0;
+  qint64 spanBytes_ = 0;
+  std::vector<std::pair<qint64, qint64>> journalled_, lastSpan_;
   bool writable_ = false;
   bool dirty_ = false;
   bool memoDirty_ = false;
@@ -447,7 +643,7 @@ class TableImpl final : public Table, public std::enable_shared_from_this<TableI
   FileId id_;
 };
 
-std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPath, const char** fault) {
+std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPath, QString* fault) {
   *faultPath = key;
   auto t = std::make_shared<TableImpl>();
   t->path_ = key;
@@ -456,47 +652,64 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
   bool writable = false;
   t->fd_ = openFile(key, &writable);
   if (!t->fd_) {
-    *fault = errno == ENOENT ? "missing" : "cannot be opened";
+    *fault = QString::fromLatin1(openFault(errno, false));
     return nullptr;
   }
   struct stat st;
   if (::fstat(t->fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    *fault = "not a regular file";
+    *fault = QStringLiteral("not a regular file");
     return nullptr;
   }
-  if ((*fault = rollBackInterruptedWrite(t->journalPath_, t->fd_.get(), st, writable))) return nullptr;
+  QByteArray head;
+  const char* f = readLayout(t->fd_.get(), st.st_size, &head, &t->layout_);
+  if (!f) f = recoverFromJournal(key, t->journalPath_, t->fd_.get(), tableIdOf(st, head), t->layout_, writable);
+  if (f) {
+    *fault = QString::fromLatin1(f);
+    return nullptr;
+  }
   files::removeStaleTemporaries(QFileInfo(key).absolutePath());
-  QByteArray bytes;
-  if (::fstat(t->fd_.get(), &st) != 0 || !readAll(t->fd_.get(), st.st_size, &bytes)) {
-    *fault = "cannot be read";
+  // Only the counted records: bytes past them are an append a kill interrupted.
+  const Layout& l = t->layout_;
+  QByteArray bytes = std::move(head);
+  if (::fstat(t->fd_.get(), &st) != 0 || !readOnTo(t->fd_.get(), l.recordsEnd(), &bytes)) {
+    *fault = QStringLiteral("cannot be read");
     return nullptr;
   }
-  if ((*fault = parseLayout(bytes, &t->layout_))) return nullptr;
 
-  const bool hasMemo = std::any_of(t->layout_.fields.begin(), t->layout_.fields.end(),
-                                   [](const Field& f) { return f.type == kMemo; });
+  const bool hasMemo = std::any_of(l.fields.begin(), l.fields.end(), [](const Field& f) { return f.type == kMemo; });
   QByteArray memo;
   if (hasMemo) {
     *faultPath = t->memoPath_;
     bool memoWritable = false;
     t->memoFd_ = openFile(t->memoPath_, &memoWritable);
-    struct stat mst;
     if (!t->memoFd_) {
-      *fault = errno == ENOENT ? "missing companion file" : "companion file cannot be opened";
+      *fault = QString::fromLatin1(openFault(errno, true));
       return nullptr;
     }
-    if (::fstat(t->memoFd_.get(), &mst) != 0 || !S_ISREG(mst.st_mode) ||
-        !readAll(t->memoFd_.get(), mst.st_size, &memo)) {
-      *fault = "companion file cannot be read";
+    struct stat mst;
+    if (::fstat(t->memoFd_.get(), &mst) != 0 || !S_ISREG(mst.st_mode)) {
+      *fault = QStringLiteral("companion file is not a regular file");
       return nullptr;
     }
-    if ((*fault = checkMemoHeader(memo))) return nullptr;
+    // Its header first, so a large file that is no companion is refused unread.
+    if (mst.st_size >= kBlockSize && !readAt(t->memoFd_.get(), 0, kBlockSize, &memo)) {
+      *fault = QStringLiteral("companion file cannot be read");
+      return nullptr;
+    }
+    if ((f = checkMemoHeader(memo, mst.st_size))) {
+      *fault = QString::fromLatin1(f);
+      return nullptr;
+    }
+    if (!readOnTo(t->memoFd_.get(), mst.st_size, &memo)) {
+      *fault = QStringLiteral("companion file cannot be read");
+      return nullptr;
+    }
     t->memoDropped_ = u32At(memo.constData() + kDroppedAt);
     t->memoFileBlocks_ = (memo.size() + kBlockSize - 1) / kBlockSize;
     writable = writable && memoWritable;
+    *faultPath = key;
   }
 
-  const Layout& l = t->layout_;
   const size_t columns = l.fields.size();
   t->rows_.reserve(l.recordCount);
   for (quint32 r = 0; r < l.recordCount; ++r) {
@@ -507,8 +720,7 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
       continue;
     }
     if (flag != kLive) {
-      *faultPath = key;
-      *fault = "corrupt record flag";
+      *fault = QStringLiteral("corrupt record flag");
       return nullptr;
     }
     Row row{r, std::vector<QString>(columns)};
@@ -520,24 +732,27 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
       }
       const quint32 block = u32At(p);
       if (block == 0) continue;
-      if ((*fault = memoFault(memo, t->memoDropped_, block))) return nullptr;  // names the companion
+      if ((f = memoFault(memo, t->memoDropped_, block))) {
+        // The pointer lives in the table, so the line starts there.
+        *fault = QStringLiteral("a long text points %1 %2").arg(QString::fromLatin1(f), shownPath(t->memoPath_));
+        return nullptr;
+      }
       const QByteArrayView value = memoValue(memo, t->memoDropped_, block);
       row.cells[c] = text::fromGbk(value);
       t->liveMemoBlocks_ += blocksFor(value.size());
     }
     t->rows_.push_back(std::move(row));
   }
-  bytes.truncate(t->recordAt(l.recordCount));  // past the count: an append a kill interrupted
   t->image_ = std::move(bytes);
   t->writable_ = writable;
   t->id_ = idOf(st);
-  *fault = nullptr;
   return t;
 }
 
 TableImpl::~TableImpl() {
   if (listed_) std::erase(store().changed, this);
-  dropJournal();
+  // A journal whose writes cannot be made durable stays for the next opener.
+  if (settleJournal()) dropJournal();
 }
 
 void TableImpl::changed(bool memo) {
@@ -549,53 +764,93 @@ void TableImpl::changed(bool memo) {
 }
 
 // Writes bytes over the record area, journalled when the bytes that change lie on two
-// pages. A write that changes nothing costs nothing.
+// pages. A write that changes nothing costs nothing, and only the changed bytes are written.
 bool TableImpl::writeInPlace(qint64 at, QByteArrayView bytes) {
   const char* old = image_.constData() + at;
   qsizetype first = 0, last = bytes.size() - 1;
   while (first < bytes.size() && old[first] == bytes[first]) ++first;
   if (first == bytes.size()) return true;
   while (old[last] == bytes[last]) --last;
-  // The journal's record stays valid after its write, telling a complete write by its new
-  // bytes; a later write over the same bytes must replace it, or the next opener would take
-  // that write for a torn one.
-  const bool crosses = (at + first) / kPageSize != (at + last) / kPageSize;
-  const bool overlaps = at < journalEnd_ && journalAt_ < at + bytes.size();
-  if ((crosses || overlaps) && !journal(at, bytes)) return false;
-  if (!writeAt(fd_.get(), bytes.data(), bytes.size(), at)) {
+  const qint64 from = at + first, to = at + last + 1;
+  const QByteArrayView changed = bytes.sliced(first, last + 1 - first);
+  // The opener judges a record by the bytes at its offsets; a later write over them would
+  // make them neither its old nor its new ones. So a span's writes go to the disk before
+  // one of them is written over, and a record of the last span is voided for good before a
+  // write that no record of its own replaces it changes its bytes.
+  const bool crosses = from / kPageSize != (to - 1) / kPageSize;
+  if (overlaps(journalled_, from, to) && !settleJournal()) return false;
+  if (!crosses && overlaps(lastSpan_, from, to) && !voidJournal()) return false;
+  if (crosses && !journal(from, changed)) return false;
+  if (!writeAt(fd_.get(), changed.data(), changed.size(), from)) {
     // Part of it may have landed: what the image says must stay what the disk holds.
     QByteArray now;
-    if (readAt(fd_.get(), at, bytes.size(), &now)) std::memcpy(image_.data() + at, now.constData(), size_t(now.size()));
+    if (readAt(fd_.get(), from, changed.size(), &now))
+      std::memcpy(image_.data() + from, now.constData(), size_t(now.size()));
     return false;
   }
-  std::memcpy(image_.data() + at, bytes.data(), size_t(bytes.size()));
+  std::memcpy(image_.data() + from, changed.data(), size_t(changed.size()));
   return true;
 }
 
 bool TableImpl::journal(qint64 at, QByteArrayView bytes) {
-  if (!journalFd_) {
-    journalFd_ = Fd(::open(QFile::encodeName(journalPath_).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-    if (!journalFd_) return false;  // a write that could be torn is not made
+  struct stat st;
+  if (::fstat(fd_.get(), &st) != 0) return false;
+  if (spanBytes_ == 0) {
+    // A new span starts at the file's start. The name may have been removed or taken over
+    // since the last span, by an opener or by anyone who may write the folder.
+    if (journalFd_ && !namesFile(journalPath_, journalFd_.get())) {
+      journalFd_.reset();
+      lastSpan_.clear();  // no opener finds those records any more
+    }
+    if (!journalFd_ && !(journalFd_ = createJournal(journalPath_, path_, st.st_mode))) return false;
+    if (!followMode(journalFd_.get(), st.st_mode)) return false;  // the table's mode may have changed since
+    ++span_;
   }
-  const Stamp stamp{quint64(id_.dev), quint64(id_.ino), QByteArrayView(image_.constData(), kStampBytes)};
-  const QByteArray record = journalRecord(stamp, at, QByteArrayView(image_.constData() + at, bytes.size()), bytes);
-  // A record that fails to go in leaves the last one whole or spoilt; either way its range
-  // stays the one to watch.
-  if (!writeAt(journalFd_.get(), record.constData(), record.size(), 0)) return false;
-  journalAt_ = at;
-  journalEnd_ = at + bytes.size();
+  const QByteArray record =
+      journalRecord(span_, tableIdOf(st, image_), at, QByteArrayView(image_.constData() + at, bytes.size()), bytes);
+  // On the disk before the write starts. A record that fails to go in is written over by the
+  // next one; the opener takes it for the end of the journal.
+  if (!writeAt(journalFd_.get(), record.constData(), record.size(), spanBytes_) || ::fdatasync(journalFd_.get()) != 0)
+    return false;
+  if (spanBytes_ == 0) lastSpan_.clear();  // the first record of a span hides every earlier one
+  spanBytes_ += record.size();
+  journalled_.emplace_back(at, at + bytes.size());
   return true;
 }
 
-// Every journalled write is complete, so the journal has nothing more to say.
+// Makes the span's writes durable, after which its records have nothing more to say.
+bool TableImpl::settleJournal() {
+  if (spanBytes_ == 0) return true;
+  if (::fdatasync(fd_.get()) != 0) return false;
+  closeSpan();
+  return true;
+}
+
+// Once the table was made durable: voids the journal, without a flush (a power cut may bring
+// the records back, every write they speak of complete, and writeInPlace keeps it so).
+void TableImpl::closeSpan() {
+  if (spanBytes_ == 0) return;
+  writeU32At(journalFd_.get(), 0, 0);
+  lastSpan_ = std::move(journalled_);
+  journalled_.clear();
+  spanBytes_ = 0;
+}
+
+// Voids the journal for good, before a write changes bytes a record of the last span speaks of.
+bool TableImpl::voidJournal() {
+  if (!writeU32At(journalFd_.get(), 0, 0) || ::fdatasync(journalFd_.get()) != 0) return false;
+  lastSpan_.clear();
+  return true;
+}
+
+// The table is closed or replaced: once its writes are durable, the journal goes.
 void TableImpl::dropJournal() {
   if (!journalFd_) return;
-  // Another opener of this file may have found the journal and removed it already; then the
-  // name may belong to its own journal by now, which stays.
-  struct stat st;
-  if (::fstat(journalFd_.get(), &st) == 0 && st.st_nlink > 0) ::unlink(QFile::encodeName(journalPath_).constData());
+  unlinkJournal(journalPath_, journalFd_.get());
   journalFd_.reset();
-  journalAt_ = journalEnd_ = 0;
+  spanBytes_ = 0;
+  journalled_.clear();
+  lastSpan_.clear();
 }
 
 // From the text the cell shows: close enough for deciding when to compact, and exact for
@@ -663,6 +918,8 @@ bool TableImpl::setCell(int row, int column, const QString& text) {
 // next append overwrites: the row is there whole or not at all.
 bool TableImpl::appendRow(const std::vector<QString>& cells) {
   if (!writable_ || layout_.recordCount == UINT32_MAX || cells.size() > layout_.fields.size()) return false;
+  // The journal names the table by its size, which the new record changes.
+  if (!settleJournal()) return false;
   const quint32 record = layout_.recordCount;
   QByteArray bytes(layout_.recordLength, '\0');
   Row row{record, std::vector<QString>(layout_.fields.size())};
@@ -717,7 +974,8 @@ bool TableImpl::deleteRow(int row) {
 bool TableImpl::copyLiveMemos(QByteArray* image, QByteArray* companion) {
   struct stat st;
   QByteArray memo;
-  if (::fstat(memoFd_.get(), &st) != 0 || !readAll(memoFd_.get(), st.st_size, &memo) || checkMemoHeader(memo))
+  if (::fstat(memoFd_.get(), &st) != 0 || !readAll(memoFd_.get(), st.st_size, &memo) ||
+      checkMemoHeader(memo, memo.size()))
     return false;
   const qint64 first = memoDropped_ + memoFileBlocks_;
   QByteArray copies;
@@ -766,7 +1024,9 @@ void TableImpl::compact() {
   if (memoFd_ && deadMemoBlocks() > liveMemoBlocks_ && !copyLiveMemos(&image, &companion)) return;
   // The new file reaches the disk at once; the memo blocks it points to must be there first.
   if (memoDirty_ && memoFd_) ::fdatasync(memoFd_.get());
-  dropJournal();  // every write it could speak of is complete, and the file goes
+  // The old file stays until the new one is in place, holding what the journal speaks of.
+  if (!settleJournal()) return;
+  dropJournal();
   if (!files::writeFile(path_, image)) return;
 
   struct stat st;
@@ -804,10 +1064,12 @@ void TableImpl::compact() {
 }
 
 void TableImpl::sync() {
-  if (dirty_ && fd_) ::fdatasync(fd_.get());
-  if (memoDirty_ && memoFd_) ::fdatasync(memoFd_.get());
-  dirty_ = memoDirty_ = false;
-  dropJournal();
+  // The companion first: a pointer that reaches the disk finds its text there.
+  if (memoDirty_ && memoFd_ && ::fdatasync(memoFd_.get()) == 0) memoDirty_ = false;
+  if ((dirty_ || spanBytes_ > 0) && fd_ && ::fdatasync(fd_.get()) == 0) {
+    dirty_ = false;
+    closeSpan();
+  }
 }
 
 void dropEntry(std::list<Store::Entry>::iterator it) { store().entries.erase(it); }
@@ -908,8 +1170,7 @@ TablePtr openTable(const QString& path) {
     }
     dropEntry(it);  // replaced or changed behind our back: read it afresh
   }
-  QString faultPath;
-  const char* fault = nullptr;
+  QString faultPath, fault;
   auto table = TableImpl::load(key, &faultPath, &fault);
   if (!table) {
     report(faultPath, fault);

@@ -13,9 +13,12 @@
 // the dropped ones, so compacting the companion never renumbers what a table names. A memo
 // pointer that names no whole value makes the table damaged ("no table").
 //
-// A kill never leaves a cell holding part of its new text: a write whose changed bytes lie on
-// two pages keeps the old bytes in a hidden journal beside the table (".<name>.journal")
-// until the table is synced, and the next opener puts them back if the write was cut.
+// Neither a kill nor a power cut leaves a cell holding part of its new text: a write whose
+// changed bytes lie on two pages first puts its old and new bytes into a hidden journal
+// beside the table (".<name>.journal", a regular file of the table's mode, never made
+// through a link), on the disk before the write starts, and the next opener puts the old
+// bytes back where it finds a mix of the two. A journal that does not name this very file or
+// whose bytes fit neither text is dropped untouched, with a line on stderr.
 //
 // Open tables live in a process-wide store, written through to the operating system at
 // every change, so every holder of one file sees the same rows and reopening is cheap.
@@ -49,8 +52,9 @@ QString memoPathFor(const QString& tablePath);
 QByteArray tableImage(const std::vector<Field>& fields, double creation);
 QByteArray memoImage(double creation);
 
-// The open table of that file, or nullptr when the file is missing, truncated or corrupt
-// ("no table"); then one line on stderr names the file and the fault.
+// The open table of that file, or nullptr when the file is missing, no regular file,
+// truncated or corrupt ("no table"); then one line on stderr names the file and the fault.
+// A file whose header shows it is no table is refused before the rest of it is read.
 TablePtr openTable(const QString& path);
 
 // Drops the store's copy of a file that was replaced or removed behind its back.

@@ -2,13 +2,17 @@
 // reports every completed write over a pipe; the parent kills it with SIGKILL, then checks
 // the files: the table opens, it holds every reported write, no cell holds a mix of its old
 // and new text, and no temporary file is left beside it. The next child goes on from there,
-// so tables grow, get squeezed and have their companions compacted along the way.
+// so tables grow, get squeezed and have their companions compacted along the way. Half the
+// appends write a whole row at once, every column filled and its long text included, and no
+// such row may ever show up with only part of its cells.
 //
-// The suite runs a few dozen kills per layout; TARVANO_KILL_ROUNDS=N runs N per layout and
-// prints the figures.
+// The suite runs a few dozen kills per layout; TARVANO_KILL_ROUNDS=N runs N per layout. The
+// figures and the seed are printed; TARVANO_KILL_SEED=S runs the same writes with the same
+// kill targets again (where the kill lands among them still depends on timing).
 #include "platform/files.h"
 #include "platform/table_file.h"
 #include "platform/text.h"
+#include "tests/support/kill_seed.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,10 +68,21 @@ Layout crossingLayout() {
 void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
 
 struct Op {
-  enum Kind { kAppend, kSet, kDelete } kind;
+  enum Kind { kAppend, kAppendRow, kSet, kDelete } kind;
   int row = 0, column = 0;
   QString text;
+  std::vector<QString> cells;  // kAppendRow: one per column
 };
+
+// A row with every column filled to its width (the layer cuts the texts), a long text in each
+// memo column, each cell starting with the same number, so rows and their parts tell apart.
+std::vector<QString> wholeRow(std::mt19937& rng, const Layout& layout) {
+  const QString mark = QString::number(rng() % 100000) + u'|';
+  std::vector<QString> cells;
+  for (const Field& f : layout.fields)
+    cells.push_back(mark + (f.type == kMemo ? QString(300, u'漆') : QString(f.width / 2 + 1, u'满')));
+  return cells;
+}
 
 Op nextOp(std::mt19937& rng, const Layout& layout, int rows) {
   // Long texts reach past the middle of a crossing field, so a torn write shows.
@@ -75,29 +90,36 @@ Op nextOp(std::mt19937& rng, const Layout& layout, int rows) {
                                   QString(300, u'漆'), QStringLiteral("123.45"),
                                   QStringLiteral("Nippon paint, two coats over primer")};
   const int pick = int(rng() % 100);
-  if (rows == 0 || pick < 20) return {Op::kAppend, 0, 0, {}};
+  if (rows == 0 || pick < 20)
+    return pick % 2 ? Op{Op::kAppend, 0, 0, {}, {}} : Op{Op::kAppendRow, 0, 0, {}, wholeRow(rng, layout)};
   const int row = 1 + int(rng() % unsigned(rows));
   // Deletes catch up with appends past 40 rows, so deleted records pile up and the file
   // gets squeezed now and then.
-  if (pick < (rows > 40 ? 55 : 30) && rows > 3) return {Op::kDelete, row, 0, {}};
+  if (pick < (rows > 40 ? 55 : 30) && rows > 3) return {Op::kDelete, row, 0, {}, {}};
   const int column = layout.columns[rng() % layout.columns.size()];
   QString text = texts[rng() % std::size(texts)];
   if (!text.isEmpty()) text += QString::number(rng() % 1000);
-  return {Op::kSet, row, column, text};
+  return {Op::kSet, row, column, text, {}};
 }
 
 using Model = std::vector<std::vector<QString>>;
 
+// What a cell of the field reads after the text was written to it.
+QString stored(const Field& f, const QString& text) {
+  return f.type == kMemo ? text : text::fromGbk(text::cutGbk(text::toGbk(text), f.width));
+}
+
 void applyOp(Model& m, const Layout& layout, const Op& op) {
   switch (op.kind) {
     case Op::kAppend: m.emplace_back(layout.fields.size()); break;
-    case Op::kDelete: m.erase(m.begin() + (op.row - 1)); break;
-    case Op::kSet: {
-      const Field& f = layout.fields[size_t(op.column - 1)];
-      m[size_t(op.row - 1)][size_t(op.column - 1)] =
-          f.type == kMemo ? op.text : text::fromGbk(text::cutGbk(text::toGbk(op.text), f.width));
+    case Op::kAppendRow:
+      m.emplace_back();
+      for (size_t c = 0; c < layout.fields.size(); ++c) m.back().push_back(stored(layout.fields[c], op.cells[c]));
       break;
-    }
+    case Op::kDelete: m.erase(m.begin() + (op.row - 1)); break;
+    case Op::kSet:
+      m[size_t(op.row - 1)][size_t(op.column - 1)] = stored(layout.fields[size_t(op.column - 1)], op.text);
+      break;
   }
 }
 
@@ -117,9 +139,10 @@ Model contents(const TablePtr& t) {
   std::mt19937 rng(seed);
   for (;;) {
     const Op op = nextOp(rng, layout, t->rowCount());
-    const bool ok = op.kind == Op::kAppend ? t->appendRow()
-                    : op.kind == Op::kDelete ? t->deleteRow(op.row)
-                                             : t->setCell(op.row, op.column, op.text);
+    const bool ok = op.kind == Op::kAppend    ? t->appendRow()
+                    : op.kind == Op::kAppendRow ? t->appendRow(op.cells)
+                    : op.kind == Op::kDelete    ? t->deleteRow(op.row)
+                                                : t->setCell(op.row, op.column, op.text);
     if (!ok || ::write(reportFd, "+", 1) != 1) ::_exit(3);
   }
 }
@@ -130,9 +153,9 @@ ino_t inodeOf(const QString& path) {
 }
 
 struct Figures {
-  int kills = 0, torn = 0, lost = 0, unopenable = 0, leftovers = 0;
-  int squeezes = 0, companionRewrites = 0;
-  long writes = 0;
+  int kills = 0, torn = 0, tornRows = 0, lost = 0, unopenable = 0, leftovers = 0;
+  int squeezes = 0, companionRewrites = 0, journals = 0;
+  long writes = 0, wholeRows = 0;
 };
 
 // Cells that hold neither the text before the write under way nor the one after it, each
@@ -150,6 +173,21 @@ int tornCells(const Model& found, const Model& before, const Model& after) {
                    qPrintable((*like)[r][c]));
       ++torn;
     }
+  return torn;
+}
+
+// Rows that are neither the row before the write under way nor the one after it: part of a
+// row written whole, or a row a cell write spoilt. Each is named on stderr.
+int tornRows(const Model& found, const Model& before, const Model& after) {
+  const Model* like = found.size() == before.size() ? &before : found.size() == after.size() ? &after : nullptr;
+  if (!like) return 0;
+  const Model* other = like == &before ? &after : &before;
+  int torn = 0;
+  for (size_t r = 0; r < found.size(); ++r) {
+    if (found[r] == (*like)[r] || (r < other->size() && found[r] == (*other)[r])) continue;
+    std::fprintf(stderr, "row %zu holds part of a write\n", r + 1);
+    ++torn;
+  }
   return torn;
 }
 
@@ -217,11 +255,16 @@ Figures killRepeatedly(const Layout& layout, int kills, const QString& dir, unsi
 
     Model before = model;
     std::mt19937 rng(childSeed);
-    for (long i = 0; i < done; ++i) applyOp(before, layout, nextOp(rng, layout, int(before.size())));
+    for (long i = 0; i < done; ++i) {
+      const Op op = nextOp(rng, layout, int(before.size()));
+      f.wholeRows += op.kind == Op::kAppendRow;
+      applyOp(before, layout, op);
+    }
     Model after = before;
     applyOp(after, layout, nextOp(rng, layout, int(after.size())));
 
     forgetFile(path);
+    f.journals += QFileInfo::exists(dir + QStringLiteral("/.kill.edb.journal"));
     const TablePtr t = openTable(path);
     f.leftovers += takeLeftovers(dir, path);
     if (!t) {
@@ -230,6 +273,7 @@ Figures killRepeatedly(const Layout& layout, int kills, const QString& dir, unsi
     }
     model = contents(t);
     if (model != before && model != after) {
+      f.tornRows += tornRows(model, before, after);
       const int torn = tornCells(model, before, after);
       f.torn += torn;
       if (torn == 0) ++f.lost;
@@ -252,13 +296,15 @@ TEST_P(KilledWriter, LeavesATableThatOpensWithEveryCompletedWriteAndNothingBesid
   const Layout layout = GetParam();
   QTemporaryDir dir;
   files::setRunDirectory(dir.path());  // stale temporaries are cleared only in the program's own folders
-  const Figures f = killRepeatedly(layout, killsPerLayout(), dir.path(), std::random_device{}());
-  std::printf("%s layout: %d kills after %ld writes (%d squeezes, %d companion rewrites): "
-              "%d torn cells, %d lost writes, %d unopenable, %d leftover files\n",
-              layout.name, f.kills, f.writes, f.squeezes, f.companionRewrites, f.torn, f.lost, f.unopenable,
-              f.leftovers);
+  const Figures f = killRepeatedly(layout, killsPerLayout(), dir.path(), tarvano::testing::killSeed(layout.name));
+  std::printf("%s layout: %d kills after %ld writes (%ld whole rows appended, %d squeezes, %d companion "
+              "rewrites, %d journals left): %d torn cells, %d torn rows, %d lost writes, %d unopenable, %d leftover "
+              "files\n",
+              layout.name, f.kills, f.writes, f.wholeRows, f.squeezes, f.companionRewrites, f.journals, f.torn,
+              f.tornRows, f.lost, f.unopenable, f.leftovers);
   EXPECT_EQ(f.kills, killsPerLayout());
   EXPECT_EQ(f.torn, 0);
+  EXPECT_EQ(f.tornRows, 0);
   EXPECT_EQ(f.lost, 0);
   EXPECT_EQ(f.unopenable, 0);
   EXPECT_EQ(f.leftovers, 0);

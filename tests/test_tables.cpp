@@ -12,7 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tarvano::tables {
 namespace {
@@ -218,7 +225,8 @@ TEST_F(TablesTest, DeletedRecordsAreSqueezedOutOnceTheyOutnumberTheLiveOnes) {
 }
 
 // A companion cut anywhere past its header loses texts that live rows point to: the table is
-// damaged, refused with one line naming the companion, and both files stay as they are. Only
+// damaged, refused with one line naming the table and its companion (whether the pointer or
+// the companion is at fault cannot be told), and both files stay as they are. Only
 // the half-written tail of an interrupted append may go without a word.
 TEST_F(TablesTest, ACompanionCutShortIsNoTableUnlessOnlyAnInterruptedAppendIsGone) {
   const QString good = path("good.edb");
@@ -266,7 +274,9 @@ TEST_F(TablesTest, ACompanionCutShortIsNoTableUnlessOnlyAnInterruptedAppendIsGon
       continue;
     }
     EXPECT_EQ(opened, nullptr);
-    EXPECT_NE(err.find(QStringLiteral("cut%1.EDT: cut short").arg(n).toStdString()), std::string::npos) << err;
+    EXPECT_NE(err.find(QString(p + ": a long text points past the end of " + memoPathFor(p)).toStdString()),
+              std::string::npos)
+        << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(readBytes(p), table);
     EXPECT_EQ(readBytes(memoPathFor(p)), memo.left(c.length));
@@ -315,76 +325,352 @@ QByteArray padded40(const QString& s) {
   return b;
 }
 
-// A kill between the two pages of a write leaves half the new bytes; the journal written
-// before them puts the old ones back when the table is next opened, whatever moment the kill
-// chose, and goes away.
-TEST_F(TablesTest, AWriteCutBetweenTwoPagesIsUndoneWhenTheTableIsNextOpened) {
-  const QString p = path(QStringLiteral("跨页.edb"));
-  const QString journalPath = path(QStringLiteral(".跨页.edb.journal"));
-  const QString oldText(19, u'旧'), newText(19, u'新');
-  ASSERT_TRUE(createTable(p, crossingFields()));
-  auto t = openTable(p);
-  ASSERT_TRUE(t->appendRow());
-  ASSERT_TRUE(t->setCell(1, 3, oldText));
-  t->sync();
-  ASSERT_TRUE(t->setCell(1, 1, QStringLiteral("页内")));
-  EXPECT_FALSE(files::exists(journalPath)) << "a write inside one page needs no journal";
-  ASSERT_TRUE(t->setCell(1, 3, newText));
-  const QByteArray journal = readBytes(journalPath);
-  ASSERT_FALSE(journal.isEmpty());
-  t.reset();
-  forgetFile(p);
-  EXPECT_FALSE(files::exists(journalPath)) << "a closed table leaves no journal";
+// The stderr of one call.
+template <class F>
+std::string stderrOf(F&& f) {
+  ::testing::internal::CaptureStderr();
+  f();
+  return ::testing::internal::GetCapturedStderr();
+}
 
-  const QByteArray oldBytes = padded40(oldText), newBytes = padded40(newText);
-  const QByteArray torn = newBytes.left(20) + oldBytes.mid(20);
-  const QByteArray table = readBytes(p);
+long lineCount(const std::string& s) { return long(std::count(s.begin(), s.end(), '\n')); }
+
+// Three texts of 19 two-byte characters that differ in every byte, so a write of one over
+// another changes 38 bytes on both sides of the page boundary, which falls after the 20th.
+const QString kOld(19, u'旧'), kNew(19, u'新'), kOther(19, u'另');
+
+// A table whose crossing cell holds kOld, on the disk, closed, and no journal.
+class JournalTest : public TablesTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(createTable(table_, crossingFields()));
+    auto t = openTable(table_);
+    ASSERT_TRUE(t->appendRow());
+    ASSERT_TRUE(t->setCell(1, 1, QStringLiteral("页内")));
+    ASSERT_TRUE(t->setCell(1, 3, kOld));
+    t.reset();
+    forgetFile(table_);
+    ASSERT_FALSE(files::exists(journal_)) << "a closed table leaves no journal";
+  }
+
+  // The journal of a write of `text` over the crossing cell, as it stood before the table
+  // was closed.
+  QByteArray journalOf(const QString& text) {
+    auto t = openTable(table_);
+    EXPECT_TRUE(t->setCell(1, 3, text));
+    const QByteArray journal = readBytes(journal_);
+    EXPECT_FALSE(journal.isEmpty());
+    t.reset();
+    forgetFile(table_);
+    return journal;
+  }
+
+  static QByteArray withCell(const QByteArray& table, const QByteArray& cell) {
+    return table.left(kCrossingAt) + cell + table.mid(kCrossingAt + 40);
+  }
+
+  // Puts the bytes into the files that are there (the same inodes) and opens the table afresh;
+  // returns what was said on stderr.
+  std::string openWith(const QByteArray& table, const QByteArray& journal, TablePtr* opened) {
+    forgetFile(table_);
+    writeBytes(table_, table);
+    writeBytes(journal_, journal);
+    return stderrOf([&] { *opened = openTable(table_); });
+  }
+
+  // Runs the writes in a child process that ends without closing anything, which leaves the
+  // files as a kill after the last write would. Whether every write went in.
+  bool killedAfter(const std::function<bool(Table&)>& writes) {
+    forgetFile(table_);  // the child must not share an open journal
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const auto t = openTable(table_);
+      ::_exit(t && writes(*t) ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  const QString table_ = path(QStringLiteral("跨页.edb"));
+  const QString journal_ = path(QStringLiteral(".跨页.edb.journal"));
+  const QByteArray oldBytes_ = padded40(kOld), newBytes_ = padded40(kNew), otherBytes_ = padded40(kOther);
+};
+
+// A kill between the two pages of a write leaves half the new bytes; the journal written
+// before them puts the old ones back when the table is next opened, with one line, whatever
+// moment the kill chose, and goes away.
+TEST_F(JournalTest, AWriteCutBetweenTwoPagesIsUndoneWhenTheTableIsNextOpened) {
+  {
+    auto t = openTable(table_);
+    ASSERT_TRUE(t->setCell(1, 1, QStringLiteral("页内二")));
+    ASSERT_TRUE(t->setCell(1, 1, QStringLiteral("页内")));
+    EXPECT_FALSE(files::exists(journal_)) << "a write inside one page needs no journal";
+    ASSERT_TRUE(t->setCell(1, 3, kNew));
+    EXPECT_TRUE(files::exists(journal_));
+    ASSERT_TRUE(t->setCell(1, 3, kOld));
+    forgetFile(table_);
+  }
+  EXPECT_FALSE(files::exists(journal_)) << "a closed table leaves no journal";
+
+  const QByteArray journal = journalOf(kNew);
+  const QByteArray table = readBytes(table_);
   struct Case {
     const char* what;
     QByteArray onDisk;
     qsizetype journalLength;
     QString expected;
+    bool undone;
   } cases[] = {
-      {"cut between the pages", torn, journal.size(), oldText},
-      {"killed before the write", oldBytes, journal.size(), oldText},
-      {"killed after the write", newBytes, journal.size(), newText},
-      {"killed while journalling", oldBytes, journal.size() / 2, oldText},
+      {"cut between the pages", newBytes_.left(20) + oldBytes_.mid(20), journal.size(), kOld, true},
+      {"the second page first", oldBytes_.left(20) + newBytes_.mid(20), journal.size(), kOld, true},
+      {"killed before the write", oldBytes_, journal.size(), kOld, false},
+      {"killed after the write", newBytes_, journal.size(), kNew, false},
+      {"killed while journalling", oldBytes_, journal.size() / 2, kOld, false},
+      {"killed as the journal was made", oldBytes_, 0, kOld, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    writeBytes(p, table.left(kCrossingAt) + c.onDisk + table.mid(kCrossingAt + 40));  // in place, same file
-    writeBytes(journalPath, journal.left(c.journalLength));
-    ::testing::internal::CaptureStderr();
-    t = openTable(p);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    TablePtr t;
+    const std::string err = openWith(withCell(table, c.onDisk), journal.left(c.journalLength), &t);
+    if (c.undone) {
+      EXPECT_EQ(lineCount(err), 1) << err;
+      EXPECT_NE(err.find("跨页.edb: a write cut short was undone"), std::string::npos) << err;
+    } else {
+      EXPECT_EQ(err, "");
+    }
     ASSERT_TRUE(t);
     EXPECT_EQ(t->cell(1, 3), c.expected);
     EXPECT_EQ(t->cell(1, 1), QStringLiteral("页内"));
-    EXPECT_FALSE(files::exists(journalPath));
-    t = reopen(p);
-    EXPECT_EQ(t->cell(1, 3), c.expected) << "put back on the disk";
-    t.reset();
-    forgetFile(p);
+    EXPECT_FALSE(files::exists(journal_));
+    EXPECT_EQ(reopen(table_)->cell(1, 3), c.expected) << "put back on the disk";
+    forgetFile(table_);
   }
+}
 
-  // A later write over the same bytes replaces the record even when what it changes lies in
-  // one page, so the opener never takes that complete write for a torn one.
-  t = openTable(p);
-  ASSERT_TRUE(t->setCell(1, 3, newText));
-  const QString edited = u'改' + newText.mid(1);  // only the cell's first two bytes change
-  ASSERT_TRUE(t->setCell(1, 3, edited));
-  const QByteArray lastRecord = readBytes(journalPath);
+// The opener judges a record by the bytes at its offsets and by the table's size, so a write
+// over journalled bytes (even one inside a page), an append, and a sync each leave a journal
+// that has nothing to undo: killed right after, the next opener says nothing and finds every
+// write in place.
+TEST_F(JournalTest, AfterAWriteOverJournalledBytesAnAppendOrASyncTheJournalHasNothingToUndo) {
+  const QString edited = u'改' + kNew.mid(1);  // only the cell's first two bytes change
+  struct Case {
+    const char* what;
+    std::function<bool(Table&)> writes;
+    QString expected;
+    int rows;
+  } cases[] = {
+      {"a write inside one page over journalled bytes",
+       [&](Table& t) { return t.setCell(1, 3, kNew) && t.setCell(1, 3, edited); }, edited, 1},
+      {"a journalled write over journalled bytes",
+       [&](Table& t) { return t.setCell(1, 3, kNew) && t.setCell(1, 3, kOther); }, kOther, 1},
+      {"an append after a journalled write",
+       [&](Table& t) { return t.setCell(1, 3, kNew) && t.appendRow({QStringLiteral("第二行")}); }, kNew, 2},
+      {"a write over the last span's bytes after a sync",
+       [&](Table& t) {
+         if (!t.setCell(1, 3, kNew)) return false;
+         t.sync();
+         return t.setCell(1, 3, edited);
+       },
+       edited, 1},
+      {"a journalled write after a sync",
+       [&](Table& t) {
+         if (!t.setCell(1, 3, kNew)) return false;
+         t.sync();
+         return t.setCell(1, 3, kOther);
+       },
+       kOther, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    ASSERT_TRUE(killedAfter(c.writes));
+    TablePtr t;
+    EXPECT_EQ(stderrOf([&] { t = openTable(table_); }), "");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->cell(1, 3), c.expected);
+    EXPECT_EQ(t->rowCount(), c.rows);
+    EXPECT_FALSE(files::exists(journal_));
+    t.reset();
+    ASSERT_TRUE(files::removeFile(table_));
+    forgetFile(table_);
+  }
+}
+
+// A journal is put to use only when its record checks out, it names this very file (device,
+// inode, size) and every byte at its offsets is its old or its new one. Anything else speaks
+// of other bytes: undoing it would be a guess, which could roll a newer text back. It is
+// dropped with one line naming the table, and the table stays as it is.
+TEST_F(JournalTest, AJournalThatDoesNotFitTheTableIsDroppedAndNothingIsRolledBack) {
+  const QByteArray toNew = journalOf(kNew);      // 旧 → 新
+  const QByteArray toOther = journalOf(kOther);  // 新 → 另: the same range, the same length
+  ASSERT_EQ(toNew.size(), toOther.size());
+  const QByteArray table = readBytes(table_);
+  const QByteArray torn = newBytes_.left(20) + oldBytes_.mid(20);  // what the 旧 → 新 record would undo
+  QByteArray longer = withCell(table, torn) + QByteArray(4096, '\0');
+  putU32(longer, 16, 2);
+
+  struct Case {
+    const char* what;
+    QByteArray tableBytes, journal;
+    bool replaced;  // a new file under the name rather than new bytes in the old one
+    const char* fault;
+  } cases[] = {
+      // An older copy written over the table in place, one row longer.
+      {"another size", longer, toNew, false, "a journal written for another file was dropped"},
+      // The same file and size, but the cell holds a text the record does not know.
+      {"bytes neither old nor new", withCell(table, otherBytes_.left(20) + oldBytes_.mid(20)), toNew, false,
+       "a journal that does not match the table's bytes was dropped"},
+      {"a newer text", withCell(table, otherBytes_), toNew, false,
+       "a journal that does not match the table's bytes was dropped"},
+      // The journal is written in place: a record of the right length rewritten from its
+      // middle on by the next one. Its old bytes are part 旧, part 新, and its new bytes 另.
+      // The cell's first page holds 另 and its second 新, every byte one of the two, so only
+      // the checksum tells that this record was never written whole.
+      {"a torn record", withCell(table, otherBytes_.left(20) + newBytes_.mid(20)),
+       toNew.left(toNew.size() / 2) + toOther.mid(toOther.size() / 2), false,
+       "a journal record never written whole was dropped"},
+      // The table was replaced since the journal was written (a copy, a restore, a new
+      // table that got a deleted one's inode). Last: the others write into the old inode.
+      {"another inode", withCell(table, torn), toNew, true, "a journal written for another file was dropped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TablePtr t;
+    std::string err;
+    if (c.replaced) {
+      forgetFile(table_);
+      ASSERT_TRUE(files::writeFile(table_, c.tableBytes));
+      writeBytes(journal_, c.journal);
+      err = stderrOf([&] { t = openTable(table_); });
+    } else {
+      err = openWith(c.tableBytes, c.journal, &t);
+    }
+    EXPECT_EQ(lineCount(err), 1) << err;
+    EXPECT_NE(err.find(std::string("跨页.edb: ") + c.fault), std::string::npos) << err;
+    ASSERT_TRUE(t);
+    EXPECT_EQ(readBytes(table_), c.tableBytes);
+    EXPECT_FALSE(files::exists(journal_));
+    forgetFile(table_);
+  }
+}
+
+// Something other than a journal in the journal's place, found by the opener: a link, a FIFO
+// (which must not block it) or a device. It is no journal any table wrote; its name is
+// removed (never what it points to) with one line, and the table opens.
+TEST_F(JournalTest, ALinkOrFifoInTheJournalsPlaceIsRemovedByTheOpenerAndItsTargetKept) {
+  const QString target = path("victim.txt");
+  writeBytes(target, "precious");
+  const QByteArray name = QFile::encodeName(journal_);
+  struct Case {
+    const char* what;
+    std::function<int()> plant;
+  } cases[] = {
+      {"link", [&] { return ::symlink(QFile::encodeName(target).constData(), name.constData()); }},
+      {"FIFO", [&] { return ::mkfifo(name.constData(), 0600); }},
+      {"device", [&] { return ::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    forgetFile(table_);
+    if (c.plant() != 0) {
+      ASSERT_STREQ(c.what, "device") << "only making a device may be refused (not root)";
+      continue;
+    }
+    TablePtr t;
+    const std::string err = stderrOf([&] { t = openTable(table_); });
+    EXPECT_EQ(lineCount(err), 1) << err;
+    EXPECT_NE(err.find("跨页.edb: a link, a FIFO or a device in its journal's place was removed"), std::string::npos)
+        << err;
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->cell(1, 3), kOld);
+    struct stat st;
+    EXPECT_NE(::lstat(name.constData(), &st), 0);
+    EXPECT_EQ(readBytes(target), "precious");
+  }
+}
+
+// Something planted in the journal's place between two journalled writes of an open table,
+// the earlier journal removed by whoever planted it: the journal is only ever made as a file
+// of its own, never through a link and never blocking on a FIFO, so the write is refused
+// with one line, the table keeps its text, and whatever stands there (and what it points to)
+// is left as it is.
+TEST_F(JournalTest, AJournalledWriteIsRefusedWhenALinkFifoOrDeviceStandsInTheJournalsPlace) {
+  const QString target = path("victim.txt");
+  const QByteArray precious = "precious: the first bytes of a file that is no journal";
+  const QByteArray name = QFile::encodeName(journal_), targetName = QFile::encodeName(target);
+  int reader = -1;
+  struct Case {
+    const char* what;
+    std::function<int()> plant;
+  } cases[] = {
+      {"link", [&] { return ::symlink(targetName.constData(), name.constData()); }},
+      {"link to nothing", [&] { return ::symlink(QFile::encodeName(path("made.txt")).constData(), name.constData()); }},
+      {"hard link", [&] { return ::link(targetName.constData(), name.constData()); }},
+      {"FIFO", [&] { return ::mkfifo(name.constData(), 0600); }},
+      {"FIFO with a reader",
+       [&] {
+         if (::mkfifo(name.constData(), 0600) != 0) return -1;
+         reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+         return reader < 0 ? -1 : 0;
+       }},
+      {"device", [&] { return ::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)); }},
+  };
+  auto t = openTable(table_);
+  ASSERT_TRUE(t->setCell(1, 3, kNew));  // the first journalled write
+  t->sync();
+  const QByteArray table = readBytes(table_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(target, precious);
+    ::unlink(name.constData());
+    if (c.plant() != 0) {
+      ASSERT_STREQ(c.what, "device") << "only making a device may be refused (not root)";
+      continue;
+    }
+    const std::string err = stderrOf([&] { EXPECT_FALSE(t->setCell(1, 3, kOther)); });
+    EXPECT_EQ(lineCount(err), 1) << err;
+    EXPECT_NE(err.find("跨页.edb: the write was refused"), std::string::npos) << err;
+    EXPECT_EQ(t->cell(1, 3), kNew);
+    EXPECT_EQ(readBytes(table_), table);
+    EXPECT_EQ(readBytes(target), precious);
+    EXPECT_FALSE(files::exists(path("made.txt")));
+    struct stat st;
+    EXPECT_EQ(::lstat(name.constData(), &st), 0) << "left as it is";
+    if (reader >= 0) ::close(reader);
+    reader = -1;
+  }
+  // With the place free again, writes go on.
+  ::unlink(name.constData());
+  ASSERT_TRUE(t->setCell(1, 3, kOther));
   t.reset();
-  forgetFile(p);
-  writeBytes(journalPath, lastRecord);
-  EXPECT_EQ(openTable(p)->cell(1, 3), edited);
-  forgetFile(p);
+  EXPECT_EQ(reopen(table_)->cell(1, 3), kOther);
+}
 
-  // A journal left beside a table that was replaced since speaks of another file.
-  writeBytes(journalPath, journal);
-  ASSERT_TRUE(files::writeFile(p, QByteArray(table.left(kCrossingAt) + torn + table.mid(kCrossingAt + 40))));
-  EXPECT_EQ(openTable(p)->cell(1, 3), text::fromGbk(torn.left(38)));
-  EXPECT_FALSE(files::exists(journalPath));
+// The journal holds the table's bytes: its mode is the table's, whatever the umask, and
+// follows it when it changes while the table is open.
+TEST_F(JournalTest, TheJournalsModeFollowsItsTables) {
+  const mode_t oldMask = ::umask(022);
+  auto t = openTable(table_);
+  const QString texts[] = {kNew, kOld};
+  int i = 0;
+  for (const mode_t mode : {0600, 0660, 0644, 0640}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(::chmod(QFile::encodeName(table_).constData(), mode), 0);
+    ASSERT_TRUE(t->setCell(1, 3, texts[i++ % 2]));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(journal_).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    t->sync();
+  }
+  t.reset();
+  forgetFile(table_);
+  ASSERT_EQ(::chmod(QFile::encodeName(table_).constData(), 0660), 0);
+  t = openTable(table_);
+  ASSERT_TRUE(t->setCell(1, 3, kOther));
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(journal_).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0660u) << "a journal made afresh";
+  ::umask(oldMask);
 }
 
 // A full disk, as far as the files can tell: what needs room fails and changes nothing; a
@@ -448,10 +734,11 @@ TEST_F(TablesTest, DamagedFilesAreNoTable) {
       {"companion cut", "truncated companion", [](QByteArray&, QByteArray& m) { m.truncate(100); }},
       {"companion magic", "corrupt companion", [](QByteArray&, QByteArray& m) { m[3] = 'B'; }},
       {"companion dropped blocks huge", "corrupt companion", [](QByteArray&, QByteArray& m) { putU32(m, 20, 0xFFFFFFFE); }},
-      {"memo pointer past the end", "runs past its end",
+      {"memo pointer past the end", "a long text points past the end of",
        [](QByteArray& t, QByteArray&) { putU32(t, kDataStart + 78, 0xFFFFFFFF); }},
-      {"memo length past the end", "runs past its end", [](QByteArray&, QByteArray& m) { putU32(m, 512, 1u << 30); }},
-      {"memo pointer before the first block", "before the companion's first block",
+      {"memo length past the end", "a long text points past the end of",
+       [](QByteArray&, QByteArray& m) { putU32(m, 512, 1u << 30); }},
+      {"memo pointer before the first block", "a long text points before the first block of",
        [](QByteArray&, QByteArray& m) { putU32(m, 20, 1); }},
   };
   const QString good = path("good.edb");
@@ -488,6 +775,89 @@ TEST_F(TablesTest, DamagedFilesAreNoTable) {
   ASSERT_TRUE(createTable(path("plain.edb"), {{"DataName", kText, 20}}));
   ASSERT_TRUE(QFile::remove(memoPathFor(path("plain.edb"))));
   EXPECT_TRUE(reopen(path("plain.edb")));
+}
+
+// What is no regular file, or whose first bytes show it is no table, is refused at once with
+// one line: a FIFO never blocks the opener, a device is never read from, and a huge file is
+// never read past its header.
+TEST_F(TablesTest, AFileThatIsNoRegularFileOrShowsItIsNoTableIsRefusedUnread) {
+  const qint64 huge = qint64(2) << 30;  // sparse: it takes no room
+  auto sparse = [huge](const QString& p, const QByteArray& head) {
+    writeBytes(p, head);
+    return ::truncate(QFile::encodeName(p).constData(), off_t(huge));
+  };
+  auto makePriceList = [this](const QString& p) {
+    EXPECT_TRUE(createTable(p, priceFields()));
+    forgetFile(p);
+    return QFile::remove(memoPathFor(p)) ? 0 : -1;
+  };
+  QByteArray claimsTooMuch = tableImage(priceFields(), 45000);
+  putU32(claimsTooMuch, 16, 0x7FFFFFFF);
+  struct Case {
+    const char* what;
+    std::function<int(const QString&)> make;
+    const char* fault;
+  } cases[] = {
+      {"FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600); }, "not a regular file"},
+      {"link to /dev/zero", [](const QString& p) { return ::symlink("/dev/zero", QFile::encodeName(p).constData()); },
+       "not a regular file"},
+      {"folder", [](const QString& p) { return ::mkdir(QFile::encodeName(p).constData(), 0700); },
+       "not a regular file"},
+      {"huge file that is no table", [&](const QString& p) { return sparse(p, "PK\3\4 an archive, say"); },
+       "wrong magic"},
+      {"huge file claiming more records than it holds", [&](const QString& p) { return sparse(p, claimsTooMuch); },
+       "truncated record area"},
+      {"companion a FIFO",
+       [&](const QString& p) {
+         return makePriceList(p) || ::mkfifo(QFile::encodeName(memoPathFor(p)).constData(), 0600);
+       },
+       "companion file is not a regular file"},
+      {"companion a folder",
+       [&](const QString& p) {
+         return makePriceList(p) || ::mkdir(QFile::encodeName(memoPathFor(p)).constData(), 0700);
+       },
+       "companion file is not a regular file"},
+      {"companion a link to /dev/zero",
+       [&](const QString& p) {
+         return makePriceList(p) || ::symlink("/dev/zero", QFile::encodeName(memoPathFor(p)).constData());
+       },
+       "companion file is not a regular file"},
+      {"huge companion that is no companion",
+       [&](const QString& p) { return makePriceList(p) || sparse(memoPathFor(p), "not a companion"); },
+       "corrupt companion file"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString p = path(QStringLiteral("hostile%1.edb").arg(++n));
+    ASSERT_EQ(c.make(p), 0);
+    TablePtr t;
+    const std::string err = stderrOf([&] { t = openTable(p); });
+    EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(lineCount(err), 1) << err;
+    EXPECT_NE(err.find(QStringLiteral("hostile%1.").arg(n).toStdString()), std::string::npos) << err;
+    EXPECT_NE(err.find(c.fault), std::string::npos) << err;
+  }
+}
+
+// A flipped bit in a long text's pointer: the line starts with the table, where the pointer
+// lives, and names the companion it points past, both as the user knows them.
+TEST_F(TablesTest, ADamagedLongTextPointerNamesTheTableAndItsCompanion) {
+  const QString before = files::runDirectory();
+  files::setRunDirectory(dir_.path());
+  ASSERT_TRUE(files::makeDirectory(path("系统数据库")));
+  const QString p = path("系统数据库/中级.edb");
+  auto t = createPriceList(p);
+  ASSERT_TRUE(t->appendRow({QStringLiteral("墙面乳胶漆"), QStringLiteral("平米"), QStringLiteral("35"),
+                            QStringLiteral("两遍面漆")}));
+  t.reset();
+  forgetFile(p);
+  QByteArray bytes = readBytes(p);
+  bytes[kDataStart + 78 + 1] = char(bytes[kDataStart + 78 + 1] ^ 0x10);  // block 1 → 4097
+  writeBytes(p, bytes);
+  const std::string err = stderrOf([&] { EXPECT_EQ(openTable(p), nullptr); });
+  EXPECT_EQ(err, "tarvano: 系统数据库/中级.edb: a long text points past the end of 系统数据库/中级.EDT\n");
+  files::setRunDirectory(before);
 }
 
 }  // namespace
