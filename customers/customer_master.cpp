@@ -39,6 +39,7 @@ CustomerFields ReadCustomerFields(const TableBinding& master, int row) {
 
 bool WriteCustomerFields(TableBinding& master, int row, const CustomerFields& fields) {
   using namespace master_column;
+  if (row < 1 || row > master.rowCount()) return true;
   return master.setCell(row, kName, fields.name) && master.setCell(row, kAddress, fields.address) &&
          master.setCell(row, kPhone, fields.phone) && master.setCell(row, kOtherContact, fields.otherContact) &&
          master.setCell(row, kStartDate, fields.startDate) && master.setCell(row, kEndDate, fields.endDate);

@@ -54,7 +54,8 @@ struct CustomerFields {
                                     const QStringList& parts);
 
 CustomerFields ReadCustomerFields(const TableBinding& master, int row);
-// False when the table refused a field; the fields before it are written.
+// False when the table refused a field; the fields before it are written. A row that names
+// none (a customer deleted meanwhile) is left alone, which is no failure.
 [[nodiscard]] bool WriteCustomerFields(TableBinding& master, int row, const CustomerFields& fields);
 
 }  // namespace tarvano

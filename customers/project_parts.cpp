@@ -34,6 +34,7 @@ void CutAtFirstBlankPart(QStringList& parts) {
 }
 
 bool WritePartColumns(TableBinding& master, int row, const QStringList& parts) {
+  if (row < 1 || row > master.rowCount()) return true;
   const int columns = master.columnCount();
   for (int c = master_column::kFirstPart; c <= columns; ++c) {
     const qsizetype i = c - master_column::kFirstPart;

@@ -362,8 +362,9 @@ void ClickAsStepByStep(MainControls& w, const QString& grade) {
   }
   b.setFile(M);
   ASSERT_TRUE(b.goTo(s.CustomerRow));
-  if (b.cell(s.CustomerRow, master_column::kName) == s.ItemListCustomerName)
+  if (b.cell(s.CustomerRow, master_column::kName) == s.ItemListCustomerName) {
     ASSERT_TRUE(b.setCell(s.CustomerRow, master_column::kGrade, s.CustomerGrade));
+  }
   b.setFile(QString());
   b.setFile(Q);
   ASSERT_TRUE(b.first());
