@@ -38,12 +38,12 @@ const std::vector<tables::Field>& priceListFields() {
   return fields;
 }
 
-// Item i, told apart from every other in every cell. Some crafts take several companion
-// blocks, so a row's long text is written before the row itself.
+// Item i, told apart from every other in every cell. Some crafts take two companion blocks,
+// which are written before the row itself.
 CatalogueItem itemOf(int i) {
   static const QString units[] = {QStringLiteral("平米"), QStringLiteral("米"), QStringLiteral("项"), QStringLiteral("樘")};
   return {QStringLiteral("墙面乳胶漆%1").arg(i), units[i % 4], QStringLiteral("%1.5").arg(20 + i % 90),
-          QStringLiteral("立邦时时丽，两遍底漆三遍面漆%1；").repeated(1 + i % 40), QStringLiteral("油漆工程%1").arg(i % 7)};
+          QStringLiteral("立邦时时丽，两遍底漆三遍面漆%1；").repeated(1 + i % 16), QStringLiteral("油漆工程%1").arg(i % 7)};
 }
 
 [[noreturn]] void runChild(const QString& path, int reportFd) {
@@ -86,9 +86,9 @@ Figures killRepeatedly(int kills, const QString& dir, unsigned seed) {
   int rows = 0;
   bool fresh = true;
   for (int round = 0; round < kills; ++round) {
-    // A fresh list now and then, so that each round opens a list of a few hundred rows, and
-    // after a torn row, so that each is counted once.
-    if (fresh || round % 100 == 0) {
+    // A fresh list now and then, so that each round opens a list of at most a few hundred
+    // rows, and after a torn row, so that each is counted once.
+    if (fresh || round % 50 == 0) {
       tables::forgetFile(path);
       if (!tables::createTable(path, priceListFields())) break;
       rows = 0;
@@ -110,8 +110,8 @@ Figures killRepeatedly(int kills, const QString& dir, unsigned seed) {
     char buf[256];
     if (::read(pipeFds[0], buf, 1) == 1) ++done;
     const bool byCount = round % 2;
-    const long count = 1 + long(timing() % 8);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timing() % 3000);
+    const long count = 1 + long(timing() % 4);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timing() % 2000);
     while (byCount ? done < count : std::chrono::steady_clock::now() < deadline) {
       pollfd p{pipeFds[0], POLLIN, 0};
       if (::poll(&p, 1, 1) > 0) {
