@@ -8,21 +8,18 @@
 #include "catalogue/catalogue_editor.h"
 #include "platform/table_binding.h"
 #include "platform/table_file.h"
+#include "tests/support/kill_child.h"
 #include "tests/support/kill_seed.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tarvano {
@@ -71,9 +68,10 @@ int tornRows(const TableBinding& priceList) {
     if (found.name == want.name && found.unit == want.unit && found.price == want.price && found.arts == want.arts &&
         found.category == want.category)
       continue;
-    if (++named <= 10)
+    if (++named <= 10) {
       std::fprintf(stderr, "row %d is torn: name \"%s\", unit \"%s\", price \"%s\", class \"%s\"\n", row,
-                 qPrintable(found.name), qPrintable(found.unit), qPrintable(found.price), qPrintable(found.category));
+                   qPrintable(found.name), qPrintable(found.unit), qPrintable(found.price), qPrintable(found.category));
+    }
     ++torn;
   }
   return torn;
@@ -94,41 +92,10 @@ Figures killRepeatedly(int kills, const QString& dir, unsigned seed) {
       rows = 0;
       fresh = false;
     }
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) break;
-    const pid_t child = ::fork();
-    if (child < 0) break;
-    if (child == 0) {
-      ::close(pipeFds[0]);
-      runChild(path, pipeFds[1]);
-    }
-    ::close(pipeFds[1]);
-    // Kills the child once it is under way: every other time at a random moment, else as
-    // soon as a random number of adds is reported, which falls just after an add as often
-    // as an add ends.
-    long done = 0;
-    char buf[256];
-    if (::read(pipeFds[0], buf, 1) == 1) ++done;
-    const bool byCount = round % 2;
-    const long count = 1 + long(timing() % 4);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timing() % 2000);
-    while (byCount ? done < count : std::chrono::steady_clock::now() < deadline) {
-      pollfd p{pipeFds[0], POLLIN, 0};
-      if (::poll(&p, 1, 1) > 0) {
-        const ssize_t n = ::read(pipeFds[0], buf, byCount ? size_t(std::min<long>(count - done, sizeof buf)) : sizeof buf);
-        if (n <= 0) break;
-        done += n;
-      }
-    }
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) done += n;
-    ::close(pipeFds[0]);
-    if (!WIFSIGNALED(status)) {
-      ADD_FAILURE() << "the writer stopped by itself with " << WEXITSTATUS(status);
-      break;
-    }
+    // Every other kill lands just after an add, the others anywhere in one.
+    const long done = testing::killWhileWorking([&](int reportFd) { runChild(path, reportFd); }, round % 2, timing, 4,
+                                                std::chrono::microseconds(2000));
+    if (done < 0) break;
     ++f.kills;
     f.adds += done;
 
