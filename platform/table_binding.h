@@ -14,8 +14,8 @@
 // - opening or closing a file always happens, because whatever the caller reads next must be
 //   the new file's. setFile returns false when the boxes could not be stored first: what
 //   they held is then in no table. A window whose boxes may hold typed text calls
-//   storeBoxes() first and stays where it is when that fails; for a binding without boxes
-//   nothing can fail there.
+//   storeBoxes() first and stays where it is when that fails; a binding without boxes has
+//   nothing to store, which is why setFile's result may go unread.
 #include "platform/table_file.h"
 
 #include <QString>

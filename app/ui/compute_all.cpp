@@ -62,7 +62,8 @@ void MainWindow::restoreView() {
   totalQuantityBox_->setText(numbers::fromDouble(PartBoxSum()));
 }
 
-void MainWindow::ComputeAllAndWriteSheets() { static_cast<void>(computeAll()); }  // told already
+// A refused write has been told by the time it returns, and the caller goes on either way.
+void MainWindow::ComputeAllAndWriteSheets() { static_cast<void>(computeAll()); }
 
 // Stops at the first write the table refuses, having said so: what was typed stays in its
 // box, and nothing is totalled or printed from a quote that does not hold it.
