@@ -52,12 +52,10 @@ void writePriceList(const QString& path) {
   TableBinding b;
   b.setFile(path);
   for (int r = 1; r <= kRows; ++r) {
-    b.insertRows(r, 1);
-    b.setCell(r, 1, QStringLiteral("墙面乳胶漆%1号").arg(r));
-    b.setCell(r, 2, QStringLiteral("平米"));
-    b.setCell(r, 3, QString::number(20 + r % 50) + QStringLiteral(".5"));
-    b.setCell(r, 4, QStringLiteral("立邦时时丽，两遍底漆三遍面漆，含批腻子打磨%1").arg(r));
-    b.setCell(r, 5, kCategories[r % kCategories.size()]);
+    if (!b.appendRow({QStringLiteral("墙面乳胶漆%1号").arg(r), QStringLiteral("平米"),
+                      QString::number(20 + r % 50) + QStringLiteral(".5"),
+                      QStringLiteral("立邦时时丽，两遍底漆三遍面漆，含批腻子打磨%1").arg(r), kCategories[r % kCategories.size()]}))
+      std::abort();  // nothing to measure
   }
 }
 
@@ -78,8 +76,7 @@ class Setup {
     TableBinding categories;
     categories.setFile(CategoryTablePath());
     for (const QString& c : kCategories) {
-      categories.insertRows(categories.rowCount() + 1, 1);
-      categories.setCell(categories.rowCount(), 1, c);
+      if (!categories.appendRow({c})) std::abort();  // nothing to measure
     }
     writePriceList(PriceListPathOfGrade(0));
     writePriceList(PriceListPathOfGrade(2));

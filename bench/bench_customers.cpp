@@ -54,16 +54,15 @@ class Setup {
     const QStringList parts = {QStringLiteral("客厅"), QStringLiteral("主卧"), QStringLiteral("厨房"),
                                QStringLiteral("卫生间")};
     for (int i = 1; i <= kCustomers; ++i) {
-      master.insertRows(master.rowCount() + 1, 1);
-      const int row = master.rowCount();
-      master.setCell(row, 1, QStringLiteral("客户%1").arg(i));
-      master.setCell(row, 2, QStringLiteral("滨江路%1号翠湖花园%2栋").arg(i).arg(i % 40));
-      master.setCell(row, 3, QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0')));
-      master.setCell(row, 4, QStringLiteral("微信同号"));
-      master.setCell(row, 5, QStringLiteral("2026-03-01"));
-      master.setCell(row, 6, QStringLiteral("2026-05-15"));
-      master.setCell(row, 7, QStringLiteral("中高级"));
-      for (int k = 0; k < parts.size(); ++k) master.setCell(row, 8 + k, parts[k]);
+      std::vector<QString> cells = {QStringLiteral("客户%1").arg(i),
+                                    QStringLiteral("滨江路%1号翠湖花园%2栋").arg(i).arg(i % 40),
+                                    QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0')),
+                                    QStringLiteral("微信同号"),
+                                    QStringLiteral("2026-03-01"),
+                                    QStringLiteral("2026-05-15"),
+                                    QStringLiteral("中高级")};
+      cells.insert(cells.end(), parts.begin(), parts.end());
+      if (!master.appendRow(cells)) std::abort();  // nothing to measure
     }
     master.setFile(QString());
     tables::syncAll();

@@ -37,11 +37,11 @@ void writePriceList(const QString& grade, double factor) {
   TableBinding list;
   list.setFile(path);
   for (int r = 1; r <= kPriceRows; ++r) {
-    list.insertRows(r, 1);
-    list.setCell(r, 1, u"墙面乳胶漆" + QString::number(r));
-    list.setCell(r, 2, QStringLiteral("平米"));
-    list.setCell(r, 3, QString::number(10 + (r % 90) * factor, 'f', 1));
-    list.setCell(r, 5, QStringLiteral("油漆工程"));
+    if (!list.appendRow(rowCells({{1, u"墙面乳胶漆" + QString::number(r)},
+                                  {2, QStringLiteral("平米")},
+                                  {3, QString::number(10 + (r % 90) * factor, 'f', 1)},
+                                  {5, QStringLiteral("油漆工程")}})))
+      std::abort();  // nothing to measure
   }
   list.setFile(QString());
   tables::syncAll();
@@ -99,7 +99,7 @@ void BM_RepriceQuoteForGrade(benchmark::State& st) {
     top = !top;
     change.grade = top ? QStringLiteral("高级") : QStringLiteral("中级");
     change.priceListPath = PriceListPath(change.grade);
-    RepriceQuoteForGrade(change);
+    if (!RepriceQuoteForGrade(change)) std::abort();  // a refused write measures nothing
     tables::syncAll();
   }
   st.SetItemsProcessed(st.iterations() * kItems);

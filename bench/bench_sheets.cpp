@@ -52,14 +52,11 @@ Quote& quoteOf(int items) {
   if (!CreateQuoteTable(c.name)) std::abort();
   q->binding.setFile(QuoteTablePath(c.name));
   for (int i = 1; i <= items; ++i) {
-    q->binding.insertRows(i, 1);
-    q->binding.setCell(i, 1, u"墙面乳胶漆" + QString::number(i));
-    q->binding.setCell(i, 2, QStringLiteral("油漆工程"));
-    q->binding.setCell(i, 3, QStringLiteral("平米"));
-    q->binding.setCell(i, 4, QStringLiteral("28.5"));
-    q->binding.setCell(i, 5, QStringLiteral("1425"));
-    q->binding.setCell(i, 6, QStringLiteral("立邦乳胶漆，一底两面，批刮腻子两遍，打磨平整，阴阳角顺直"));
-    for (int k = 1; k <= 5; ++k) q->binding.setCell(i, 6 + k, QString::number(k * 2.5));
+    std::vector<QString> cells = {u"墙面乳胶漆" + QString::number(i), QStringLiteral("油漆工程"), QStringLiteral("平米"),
+                                  QStringLiteral("28.5"), QStringLiteral("1425"),
+                                  QStringLiteral("立邦乳胶漆，一底两面，批刮腻子两遍，打磨平整，阴阳角顺直")};
+    for (int k = 1; k <= 5; ++k) cells.push_back(QString::number(k * 2.5));
+    if (!q->binding.appendRow(cells)) std::abort();  // nothing to measure
   }
   WriteQuoteSheet(q->binding, q->customer, QString::fromUtf16(kGrandTotal));
   WriteDetailSheet(q->binding, q->customer, QString::fromUtf16(kGrandTotal));

@@ -43,7 +43,7 @@ QString priceList(bool memoArts) {
   if (!tables::createTable(path, priceFields(memoArts))) std::abort();  // nothing to measure
   auto t = tables::openTable(path);
   for (int r = 1; r <= kRows; ++r) {
-    t->appendRow();
+    if (!t->appendRow()) std::abort();  // nothing to measure
     t->setCell(r, 1, QStringLiteral("墙面乳胶漆%1号").arg(r));
     t->setCell(r, 2, QStringLiteral("平米"));
     t->setCell(r, 3, QString::number(20 + r % 50) + ".5");
@@ -190,7 +190,8 @@ void BM_Append(benchmark::State& state) {
     if (!tables::createTable(path, priceFields(true))) std::abort();  // nothing to measure
     const auto t = tables::openTable(path);
     state.ResumeTiming();
-    for (int i = 0; i < 1000; ++i) t->appendRow();
+    for (int i = 0; i < 1000; ++i)
+      if (!t->appendRow()) std::abort();  // nothing to measure
   }
   state.SetItemsProcessed(state.iterations() * 1000);
 }

@@ -20,21 +20,16 @@ int LocateCatalogueRow(const TableBinding& priceList, const QString& name) {
 
 int ChooseCatalogueRow(TableBinding& priceList, const QString& name) {
   const int row = LocateCatalogueRow(priceList, name);
-  priceList.goTo(row);  // a row past the last changes nothing
+  // A row past the last changes nothing; and the list's binding has no boxes, so there is
+  // nothing to store that could be refused.
+  static_cast<void>(priceList.goTo(row));
   return row;
 }
 
 int AppendCatalogueItem(TableBinding& priceList, const CatalogueItem& item) {
-  const int row = priceList.rowCount() + 1;
-  priceList.insertRows(row, 1);
-  if (priceList.rowCount() != row) return 0;
-  priceList.setCell(row, kClass, item.category);
-  priceList.setCell(row, kUnit, item.unit);
-  priceList.setCell(row, kName, item.name);
-  priceList.setCell(row, kPrice, item.price);
-  priceList.setCell(row, kArts, item.arts);
+  if (!priceList.appendRow(CatalogueRowCells(item))) return 0;
   tables::syncAll();
-  return row;
+  return priceList.rowCount();
 }
 
 bool DeleteCatalogueRow(TableBinding& priceList, int row) {
@@ -45,10 +40,7 @@ bool DeleteCatalogueRow(TableBinding& priceList, int row) {
 
 bool OpenCatalogueRow(TableBinding& binding, const QString& path, int row) {
   binding.setFile(path);
-  if (row >= 1 && row <= binding.rowCount()) {
-    binding.goTo(row);
-    return true;
-  }
+  if (row >= 1 && row <= binding.rowCount() && binding.goTo(row)) return true;
   binding.setFile(QString());
   return false;
 }

@@ -20,9 +20,10 @@ int LocateCatalogueRow(const TableBinding& priceList, const QString& name);
 // Makes the located row the current one when it names a row; returns it either way.
 int ChooseCatalogueRow(TableBinding& priceList, const QString& name);
 
-// Appends a row and writes Class, Unit, PName, Price and Arts in that order. Returns the new
-// row, or 0 when no row could be appended (no table open): then nothing was written.
-int AppendCatalogueItem(TableBinding& priceList, const CatalogueItem& item);
+// Appends a row holding the item's Class, Unit, PName, Price and Arts, whole or not at all, and
+// forces it to the disk. Returns the new row, or 0 when no row could be appended (no table
+// open, or the table refused it): then nothing was written.
+[[nodiscard]] int AppendCatalogueItem(TableBinding& priceList, const CatalogueItem& item);
 
 // Deletes the row and forces the change to the disk; false when the row names none.
 [[nodiscard]] bool DeleteCatalogueRow(TableBinding& priceList, int row);

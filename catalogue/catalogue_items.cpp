@@ -42,16 +42,17 @@ CatalogueItem ReadCatalogueItem(const TableBinding& priceList, int row) {
           priceList.cell(row, kArts), priceList.cell(row, kClass)};
 }
 
+std::vector<QString> CatalogueRowCells(const CatalogueItem& item) {
+  return rowCells({{kName, item.name}, {kUnit, item.unit}, {kPrice, item.price}, {kArts, item.arts},
+                   {kClass, item.category}});
+}
+
 int AppendItemToQuote(TableBinding& quote, const CatalogueItem& item) {
-  const int row = quote.rowCount() + 1;
-  quote.insertRows(row, 1);
-  if (quote.rowCount() != row) return 0;
-  quote.setCell(row, quote_column::kCategory, item.category);
-  quote.setCell(row, quote_column::kName, item.name);
-  quote.setCell(row, quote_column::kUnit, item.unit);
-  quote.setCell(row, quote_column::kPrice, item.price);
-  quote.setCell(row, quote_column::kDescription, item.arts);
-  return row;
+  namespace q = quote_column;
+  if (!quote.appendRow(rowCells({{q::kCategory, item.category}, {q::kName, item.name}, {q::kUnit, item.unit},
+                                 {q::kPrice, item.price}, {q::kDescription, item.arts}})))
+    return 0;
+  return quote.rowCount();
 }
 
 }  // namespace tarvano

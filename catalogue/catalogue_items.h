@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace tarvano {
 
 class TableBinding;
@@ -42,9 +44,13 @@ int FindCatalogueRow(const TableBinding& priceList, const QString& name);
 
 CatalogueItem ReadCatalogueItem(const TableBinding& priceList, int row);
 
-// Appends a row to the quote table and writes 项目类别, 项目名称, 计量单位, 单价 and 说明
-// in that order; 合计 and the part columns stay empty. Returns the new row's number, or 0
-// when the binding could not append one (then nothing was written).
-int AppendItemToQuote(TableBinding& quote, const CatalogueItem& item);
+// The cells of a price-list row (and of a supplementary one) holding the item.
+std::vector<QString> CatalogueRowCells(const CatalogueItem& item);
+
+// Appends a quote row holding 项目类别, 项目名称, 计量单位, 单价 and 说明; 合计 and the part
+// columns stay empty. The row goes in whole or not at all: returns its number, or 0 when the
+// binding could not append it (no table open, or the table refused), and then nothing was
+// written.
+[[nodiscard]] int AppendItemToQuote(TableBinding& quote, const CatalogueItem& item);
 
 }  // namespace tarvano

@@ -36,37 +36,41 @@ QString ItemAmount(const QString& price, const QString& totalQuantity) {
   return numbers::fromDouble(numbers::toNumber(price) * numbers::toNumber(totalQuantity));
 }
 
-void RepriceQuoteRows(TableBinding& quote, const QHash<QString, QString>& prices, const QStringList& entries) {
+bool RepriceQuoteRows(TableBinding& quote, const QHash<QString, QString>& prices, const QStringList& entries) {
   const int n = std::min(int(entries.size()), quote.rowCount());
   for (int row = 1; row <= n; ++row) {
     const auto found = prices.constFind(entries[row - 1]);
-    if (found != prices.cend()) quote.setCell(row, quote_column::kPrice, found.value());
+    if (found != prices.cend() && !quote.setCell(row, quote_column::kPrice, found.value())) return false;
     // The amount is priced on the cell as stored (a price longer than the column is cut),
     // which is what 单价编辑框 shows when the item is next recomputed.
-    quote.setCell(row, quote_column::kSubtotal,
-                  ItemAmount(quote.cell(row, quote_column::kPrice), TotalQuantityText(quote, row)));
+    if (!quote.setCell(row, quote_column::kSubtotal,
+                       ItemAmount(quote.cell(row, quote_column::kPrice), TotalQuantityText(quote, row))))
+      return false;
   }
-}
-
-bool StoreGradeInMasterRow(TableBinding& master, int row, const QString& customerName, const QString& grade) {
-  if (row < 1 || row > master.rowCount() || master.cell(row, master_column::kName) != customerName) return false;
-  master.setCell(row, master_column::kGrade, grade);
   return true;
 }
 
-void RepriceQuoteForGrade(const GradeChange& change) {
+bool StoreGradeInMasterRow(TableBinding& master, int row, const QString& customerName, const QString& grade) {
+  if (row < 1 || row > master.rowCount() || master.cell(row, master_column::kName) != customerName) return true;
+  return master.setCell(row, master_column::kGrade, grade);
+}
+
+// The binding carries no boxes, so opening and closing its tables stores nothing.
+bool RepriceQuoteForGrade(const GradeChange& change) {
   TableBinding table;
   table.setFile(change.priceListPath);
   const QHash<QString, QString> prices = FirstPriceOfEachName(table);
 
+  bool written = true;
   if (!change.quotePath.isEmpty()) {
     table.setFile(change.quotePath);
-    RepriceQuoteRows(table, prices, change.entries);
+    written = RepriceQuoteRows(table, prices, change.entries);
   }
 
   table.setFile(change.masterPath);
-  StoreGradeInMasterRow(table, change.customerRow, change.customerName, change.grade);
+  written = StoreGradeInMasterRow(table, change.customerRow, change.customerName, change.grade) && written;
   table.setFile(QString());
+  return written;
 }
 
 }  // namespace tarvano

@@ -29,12 +29,16 @@ QString ItemAmount(const QString& price, const QString& totalQuantity);
 // Rows 1 … n of the quote, n the smaller of the entry count and the row count (entry k − 1
 // stands for row k): the row whose entry text is a name of `prices` takes that price as the
 // same text; every one of them gets 合计 := ItemAmount of its price and its own quantities.
-void RepriceQuoteRows(TableBinding& quote, const QHash<QString, QString>& prices, const QStringList& entries);
+// Stops at the first write the table refuses and returns false: the rows before it are
+// re-priced, that one and the rest are as they were.
+[[nodiscard]] bool RepriceQuoteRows(TableBinding& quote, const QHash<QString, QString>& prices,
+                                    const QStringList& entries);
 
 // Master column 7 of `row` := grade, only when the row exists and its column 1 is the
 // customer's name: a row number left over from another customer must not take this one's grade.
-// Returns whether the row was written.
-bool StoreGradeInMasterRow(TableBinding& master, int row, const QString& customerName, const QString& grade);
+// Returns false only when the table refused the write; a row left alone is no failure.
+[[nodiscard]] bool StoreGradeInMasterRow(TableBinding& master, int row, const QString& customerName,
+                                         const QString& grade);
 
 struct GradeChange {
   QString grade;
@@ -48,7 +52,9 @@ struct GradeChange {
 
 // The whole re-pricing: the price list read once, the quote rows re-priced and recomputed,
 // the grade stored. Each table is opened in a binding of its own, so nothing but the quote's
-// 单价 and 合计 cells and that one master cell is written.
-void RepriceQuoteForGrade(const GradeChange& change);
+// 单价 and 合计 cells and that one master cell is written. False when the quote or the master
+// table refused a write; the grade is stored even when the quote could not be re-priced
+// whole, since it is the customer's choice either way.
+[[nodiscard]] bool RepriceQuoteForGrade(const GradeChange& change);
 
 }  // namespace tarvano

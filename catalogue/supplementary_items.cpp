@@ -14,15 +14,10 @@ QString SupplementaryCategory() { return QStringLiteral("附加"); }
 QString SupplementaryEntryText(const QString& name) { return QStringLiteral("附加-") + name; }
 
 int AppendSupplementaryRow(TableBinding& list, const CatalogueItem& item) {
-  const int row = list.rowCount() + 1;
-  list.insertRows(row, 1);
-  if (list.rowCount() != row) return 0;
-  list.setCell(row, kClass, SupplementaryCategory());
-  list.setCell(row, kName, item.name);
-  list.setCell(row, kUnit, item.unit);
-  list.setCell(row, kPrice, item.price);
-  list.setCell(row, kArts, item.arts);
-  return row;
+  CatalogueItem row = item;
+  row.category = SupplementaryCategory();
+  if (!list.appendRow(CatalogueRowCells(row))) return 0;
+  return list.rowCount();
 }
 
 }  // namespace tarvano

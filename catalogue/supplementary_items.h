@@ -20,9 +20,9 @@ QString SupplementaryCategory();
 // The item-list text of a supplementary row added to a quote: "附加-" + its name.
 QString SupplementaryEntryText(const QString& name);
 
-// Appends a row and writes Class "附加" first, then PName, Unit, Price and Arts from the
-// item (its own category is not used). Returns the new row's number, or 0 when the table
-// did not grow by that row (then nothing was written).
-int AppendSupplementaryRow(TableBinding& list, const CatalogueItem& item);
+// Appends a row holding Class "附加" and the item's PName, Unit, Price and Arts (its own
+// category is not used), whole or not at all. Returns the new row's number, or 0 when the
+// table did not take the row (then nothing was written).
+[[nodiscard]] int AppendSupplementaryRow(TableBinding& list, const CatalogueItem& item);
 
 }  // namespace tarvano

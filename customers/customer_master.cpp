@@ -16,10 +16,19 @@ const QStringList& Grades() {
 
 QString DefaultCustomerGrade() { return Grades()[1]; }
 
-int AppendCustomerRow(TableBinding& master) {
-  const int row = master.rowCount() + 1;
-  master.insertRows(row, 1);
-  return master.rowCount() == row ? row : 0;
+int AppendCustomerRow(TableBinding& master, const CustomerFields& fields, const QString& grade,
+                      const QStringList& parts) {
+  using namespace master_column;
+  std::vector<QString> cells = rowCells({{kName, fields.name},
+                                         {kAddress, fields.address},
+                                         {kPhone, fields.phone},
+                                         {kOtherContact, fields.otherContact},
+                                         {kStartDate, fields.startDate},
+                                         {kEndDate, fields.endDate},
+                                         {kGrade, grade}});
+  cells.insert(cells.end(), parts.begin(), parts.end());
+  if (!master.appendRow(cells)) return 0;
+  return master.rowCount();
 }
 
 CustomerFields ReadCustomerFields(const TableBinding& master, int row) {
@@ -28,14 +37,12 @@ CustomerFields ReadCustomerFields(const TableBinding& master, int row) {
           master.cell(row, kOtherContact), master.cell(row, kStartDate), master.cell(row, kEndDate)};
 }
 
-void WriteCustomerFields(TableBinding& master, int row, const CustomerFields& fields) {
+bool WriteCustomerFields(TableBinding& master, int row, const CustomerFields& fields) {
   using namespace master_column;
-  master.setCell(row, kName, fields.name);
-  master.setCell(row, kAddress, fields.address);
-  master.setCell(row, kPhone, fields.phone);
-  master.setCell(row, kOtherContact, fields.otherContact);
-  master.setCell(row, kStartDate, fields.startDate);
-  master.setCell(row, kEndDate, fields.endDate);
+  if (row < 1 || row > master.rowCount()) return true;
+  return master.setCell(row, kName, fields.name) && master.setCell(row, kAddress, fields.address) &&
+         master.setCell(row, kPhone, fields.phone) && master.setCell(row, kOtherContact, fields.otherContact) &&
+         master.setCell(row, kStartDate, fields.startDate) && master.setCell(row, kEndDate, fields.endDate);
 }
 
 }  // namespace tarvano

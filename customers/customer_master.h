@@ -46,12 +46,16 @@ struct CustomerFields {
   QString endDate;
 };
 
-// Appends one empty row and returns its number; 0 when the table did not grow by that row
-// (no table, or a full disk), so that nothing meant for a new customer lands on the row that
-// was last before.
-int AppendCustomerRow(TableBinding& master);
+// Appends the new customer's row: the six fields, the grade and the project parts from
+// column 8 on (as many as the table has columns for), whole or not at all, so a kill or a
+// full disk never leaves a customer without a name or a blank row. Returns its number; 0 when
+// the table did not take it (no table, or a full disk), and then nothing was written.
+[[nodiscard]] int AppendCustomerRow(TableBinding& master, const CustomerFields& fields, const QString& grade,
+                                    const QStringList& parts);
 
 CustomerFields ReadCustomerFields(const TableBinding& master, int row);
-void WriteCustomerFields(TableBinding& master, int row, const CustomerFields& fields);
+// False when the table refused a field; the fields before it are written. A row that names
+// none (a customer deleted meanwhile) is left alone, which is no failure.
+[[nodiscard]] bool WriteCustomerFields(TableBinding& master, int row, const CustomerFields& fields);
 
 }  // namespace tarvano

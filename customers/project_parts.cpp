@@ -33,12 +33,14 @@ void CutAtFirstBlankPart(QStringList& parts) {
   }
 }
 
-void WritePartColumns(TableBinding& master, int row, const QStringList& parts) {
+bool WritePartColumns(TableBinding& master, int row, const QStringList& parts) {
+  if (row < 1 || row > master.rowCount()) return true;
   const int columns = master.columnCount();
   for (int c = master_column::kFirstPart; c <= columns; ++c) {
     const qsizetype i = c - master_column::kFirstPart;
-    master.setCell(row, c, i < parts.size() ? parts[i] : QString());
+    if (!master.setCell(row, c, i < parts.size() ? parts[i] : QString())) return false;
   }
+  return true;
 }
 
 QStringList ReadPartColumns(const TableBinding& master, int row) {

@@ -25,7 +25,9 @@ void CutAtFirstBlankPart(QStringList& parts);
 
 // Master columns 8 to the last of the row: entry i − 8 of `parts`, or "" past its end, so
 // names dropped from the list leave nothing behind. A table of 7 columns or fewer keeps none.
-void WritePartColumns(TableBinding& master, int row, const QStringList& parts);
+// False when the table refused a write; the columns before it are written. A row that names
+// none is left alone, which is no failure.
+[[nodiscard]] bool WritePartColumns(TableBinding& master, int row, const QStringList& parts);
 
 // Master columns 8 to the last of the row, empty cells included.
 QStringList ReadPartColumns(const TableBinding& master, int row);

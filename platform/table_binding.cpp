@@ -4,6 +4,16 @@
 
 namespace tarvano {
 
+std::vector<QString> rowCells(std::initializer_list<std::pair<int, QString>> columns) {
+  std::vector<QString> cells;
+  for (const auto& [column, text] : columns) {
+    if (column < 1) continue;
+    if (cells.size() < size_t(column)) cells.resize(size_t(column));
+    cells[size_t(column - 1)] = text;
+  }
+  return cells;
+}
+
 BoundBox::~BoundBox() {
   if (binding_) binding_->unbind(this);
 }
@@ -15,9 +25,10 @@ TableBinding::~TableBinding() {
   if (table_) table_->sync();
 }
 
-void TableBinding::setFile(const QString& path) {
+bool TableBinding::setFile(const QString& path) {
+  bool stored = true;
   if (table_) {
-    storeChangedBoxes();
+    stored = storeChangedBoxes();
     table_->sync();
   }
   table_.reset();
@@ -27,6 +38,7 @@ void TableBinding::setFile(const QString& path) {
   // Closing leaves the boxes showing what they showed; only an opened table refills them.
   if (table_) showCurrentRow();
   notify();
+  return stored;
 }
 
 int TableBinding::rowCount() const { return table_ ? table_->rowCount() : 0; }
@@ -41,17 +53,22 @@ int TableBinding::columnOf(const QString& name) const { return table_ ? table_->
 
 QString TableBinding::cell(int row, int column) const { return table_ ? table_->cell(row, column) : QString(); }
 
-void TableBinding::setCell(int row, int column, const QString& text) {
-  if (!table_ || !table_->setCell(row, column, text)) return;
+bool TableBinding::setCell(int row, int column, const QString& text) {
+  if (!table_ || !table_->setCell(row, column, text)) return false;
   notify();
+  return true;
 }
 
-void TableBinding::insertRows(int position, int count) {
-  if (!table_ || count != 1 || position != rowCount() + 1) return;
+bool TableBinding::appendRow(const std::vector<QString>& cells) {
+  if (!table_) return false;
   const bool afterLast = current_ == rowCount() + 1;
-  if (!table_->appendRow()) return;
+  const size_t columns = size_t(columnCount());
+  const bool fits = cells.size() <= columns;
+  if (!table_->appendRow(fits ? cells : std::vector<QString>(cells.begin(), cells.begin() + std::ptrdiff_t(columns))))
+    return false;
   if (afterLast) current_ = rowCount() + 1;  // still past the end: the new row was not shown
   notify();
+  return true;
 }
 
 bool TableBinding::deleteRows(int position, int count) {
@@ -69,23 +86,17 @@ bool TableBinding::deleteRows(int position, int count) {
   return true;
 }
 
-void TableBinding::first() {
-  if (rowCount() > 0) changeRow(1);
-}
+bool TableBinding::first() { return rowCount() == 0 || changeRow(1); }
 
-void TableBinding::last() {
-  if (rowCount() > 0) changeRow(rowCount());
-}
+bool TableBinding::last() { return rowCount() == 0 || changeRow(rowCount()); }
 
-void TableBinding::goTo(int row) {
-  if (isRow(row)) changeRow(row);
-}
+bool TableBinding::goTo(int row) { return !isRow(row) || changeRow(row); }
 
-void TableBinding::move(int by) {
-  if (!table_) return;
+bool TableBinding::move(int by) {
+  if (!table_) return true;
   // Another binding on the same file may have deleted rows meanwhile.
   const long long from = std::clamp(current_, 0, rowCount() + 1);
-  changeRow(int(std::clamp<long long>(from + by, 0, rowCount() + 1)));
+  return changeRow(int(std::clamp<long long>(from + by, 0, rowCount() + 1)));
 }
 
 void TableBinding::bind(BoundBox* box, const QString& column) {
@@ -108,17 +119,31 @@ void TableBinding::unbind(BoundBox* box) {
 
 int TableBinding::columnFor(const Binding& b) const { return columnOf(b.column); }
 
+bool TableBinding::storeBoxes() {
+  bool wrote = false;
+  const bool stored = storeChangedBoxes(&wrote);
+  if (wrote) notify();
+  return stored;
+}
+
 // Only texts that differ from what was last shown are stored, so a box that merely shows a
-// row never overwrites what the program wrote into that row meanwhile.
-void TableBinding::storeChangedBoxes() {
-  if (!table_ || !isRow(current_)) return;
+// row never overwrites what the program wrote into that row meanwhile. A refused text stays
+// changed, and the other boxes are still tried: each that went in counts as stored.
+bool TableBinding::storeChangedBoxes(bool* wrote) {
+  if (!table_ || !isRow(current_)) return true;
+  bool stored = true;
   for (Binding& b : boxes_) {
     const int column = columnFor(b);
     const QString text = b.box->boxText();
     if (column == 0 || text == b.shown) continue;
-    table_->setCell(current_, column, text);
-    b.shown = text;
+    if (table_->setCell(current_, column, text)) {
+      b.shown = text;
+      if (wrote) *wrote = true;
+    } else {
+      stored = false;
+    }
   }
+  return stored;
 }
 
 // What a box reads back right after a show counts as unchanged, even if the widget
@@ -130,11 +155,12 @@ void TableBinding::showCurrentRow() {
   }
 }
 
-void TableBinding::changeRow(int row) {
-  storeChangedBoxes();
+bool TableBinding::changeRow(int row) {
+  if (!storeChangedBoxes()) return false;
   current_ = row;
   showCurrentRow();
   notify();
+  return true;
 }
 
 void TableBinding::notify() {

@@ -50,8 +50,9 @@ void WriteDetailSheet(TableBinding& binding, const SheetCustomer& customer, cons
   // The sheet visits every row in turn. Leaving the first row stores what the bound boxes
   // hold; after that they only show rows, so the rows are read by number and the binding
   // is set on the last one at the end, as the walk would leave it, without showing every
-  // row in 主窗口's boxes on the way.
-  binding.goTo(1);
+  // row in 主窗口's boxes on the way. A store the table refuses moves nothing and keeps the
+  // boxes' texts for the next store; the sheet reads the stored cells either way.
+  static_cast<void>(binding.goTo(1));
   for (int row = 1; row <= rows; ++row) {
     page += kRowStart % binding.cell(row, quote_column::kName) % kNameCellEnd;
     int quantityBytes = 0;
@@ -70,7 +71,7 @@ void WriteDetailSheet(TableBinding& binding, const SheetCustomer& customer, cons
       lines = 0;
     }
   }
-  binding.goTo(rows);
+  static_cast<void>(binding.goTo(rows));  // the boxes only show rows now: nothing to store
   page += kTableClose % kBodyEnd % kPageEnd;
   writePage(DetailSheetPath(), page);
 }

@@ -97,9 +97,10 @@ void WriteQuoteSheet(TableBinding& binding, const SheetCustomer& customer, const
   // Later pages walk the binding forward from the row that ended the first page. A row
   // without a name is left out there: it prints nothing and takes no lines. Once the walk
   // has left its first row the bound boxes only show rows, so the rows are read by number
-  // and the binding is set on the last one at the end, where the walk ends.
-  binding.goTo(firstPageEnd);
-  if (firstPageEnd < rows) binding.move(1);
+  // and the binding is set on the last one at the end, where the walk ends. A store the
+  // table refuses moves nothing and keeps the boxes' texts for the next store; the sheet
+  // reads the stored cells either way.
+  if (binding.goTo(firstPageEnd) && firstPageEnd < rows) static_cast<void>(binding.move(1));
   for (int row = firstPageEnd + 1; row <= rows; ++row) {
     if (binding.cell(row, kName).isEmpty()) continue;
     lines += appendItemRow(page, binding, row, columns);
@@ -109,7 +110,7 @@ void WriteQuoteSheet(TableBinding& binding, const SheetCustomer& customer, const
     }
   }
 
-  binding.goTo(rows);
+  static_cast<void>(binding.goTo(rows));  // as above
   page += kFootnoteRow % kTableClose % kTableClose % kBodyEnd % kPageEnd;
   writePage(QuoteSheetPath(), page);
 }

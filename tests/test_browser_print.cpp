@@ -81,11 +81,11 @@ class BrowserPrintTest : public ::testing::Test {
 
   void addShortRows(int n) {
     for (int i = 0; i < n; ++i) {
-      binding_.insertRows(binding_.rowCount() + 1, 1);
+      ASSERT_TRUE(binding_.appendRow({}));
       const int row = binding_.rowCount();
-      binding_.setCell(row, quote_column::kName, u"项目" + QString::number(row));
-      binding_.setCell(row, quote_column::kDescription, QStringLiteral("说明"));
-      binding_.setCell(row, quote_column::kFirstPart, QStringLiteral("1"));
+      ASSERT_TRUE(binding_.setCell(row, quote_column::kName, u"项目" + QString::number(row)));
+      ASSERT_TRUE(binding_.setCell(row, quote_column::kDescription, QStringLiteral("说明")));
+      ASSERT_TRUE(binding_.setCell(row, quote_column::kFirstPart, QStringLiteral("1")));
     }
   }
 

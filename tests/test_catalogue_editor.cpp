@@ -269,7 +269,7 @@ TEST_F(CatalogueEditor, ChoosingANameMakesItsFirstRowCurrentAndRemembersIt) {
   // + 1, and the current row stays.
   chooseCategory(QStringLiteral("木工"));
   editGridCell(4, 1, QStringLiteral("铝扣板吊顶"));
-  m().priceList().goTo(2);
+  ASSERT_TRUE(m().priceList().goTo(2));
   clickEntry(list(), 0);
   EXPECT_EQ(state().CatalogueRow, 5);
   EXPECT_EQ(m().priceList().currentRow(), 2);
@@ -563,7 +563,7 @@ TEST_F(SharedPriceList, WhatAnotherBindingStoredShowsWhenTheManagerIsActivated) 
   chooseGrade(kMiddleHigh);
   TableBinding other;  // as 修改项目窗口 or a re-pricing holds the file
   other.setFile(files::systemTablePath(kMiddleHigh));
-  other.setCell(3, 3, QStringLiteral("101"));
+  ASSERT_TRUE(other.setCell(3, 3, QStringLiteral("101")));
   QSignalSpy repainted(grid()->model(), &QAbstractItemModel::dataChanged);
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(&m(), &activate);

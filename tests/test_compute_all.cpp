@@ -88,7 +88,7 @@ TEST(ComputeAll, OnlyTheFirstEntryIsWrittenDirectly) {
     MainControls& w = ws.controls();
     if (c.selected >= 0) w.itemList->setCurrentRow(c.selected);
     // A value the program put in a box of row 1 without a selection there is not stored by step 1.
-    w.binding().setCell(1, quote_column::part(1), QStringLiteral("2"));
+    ASSERT_TRUE(w.binding().setCell(1, quote_column::part(1), QStringLiteral("2")));
     pressEnter(w.computeAllButton);
     EXPECT_EQ(w.binding().cell(1, quote_column::kSubtotal), QStringLiteral("60")) << c.what;
     EXPECT_EQ(list_box::selectedIndex(w.itemList), c.selected) << c.what;

@@ -127,10 +127,10 @@ class DetailSheetTest : public ::testing::Test {
 
   void addRows(const std::vector<Row>& rows) {
     for (const Row& r : rows) {
-      binding_.insertRows(binding_.rowCount() + 1, 1);
+      ASSERT_TRUE(binding_.appendRow({}));
       const int n = binding_.rowCount();
-      binding_.setCell(n, quote_column::kName, r.name);
-      for (const auto& [k, text] : r.parts) binding_.setCell(n, quote_column::part(k), text);
+      ASSERT_TRUE(binding_.setCell(n, quote_column::kName, r.name));
+      for (const auto& [k, text] : r.parts) ASSERT_TRUE(binding_.setCell(n, quote_column::part(k), text));
     }
   }
 
@@ -219,7 +219,7 @@ TEST_F(DetailSheetTest, EmptyPartNameLeavesTheQuantityAndSeparator) {
 // Every row is made current in turn, so the binding ends on the last one.
 TEST_F(DetailSheetTest, EndsOnTheLastRow) {
   addRows(plainRows(5));
-  binding_.goTo(2);
+  ASSERT_TRUE(binding_.goTo(2));
   WriteDetailSheet(binding_, customer_, QStringLiteral("0"));
   EXPECT_EQ(binding_.currentRow(), 5);
 }

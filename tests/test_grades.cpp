@@ -267,7 +267,7 @@ TEST(Grades, TheGradeInUseReplacesAHandEditedPrice) {
   scene.w().gradeBoxes[2]->setChecked(true);
   TableBinding quote;
   quote.setFile(quotePath());
-  quote.setCell(2, quote_column::kPrice, S("999"));
+  ASSERT_TRUE(quote.setCell(2, quote_column::kPrice, S("999")));
   quote.setFile(QString());
 
   click(scene.box(3));
@@ -311,9 +311,7 @@ TEST(Grades, OnlyTheListedCustomersOwnMasterRowTakesTheGrade) {
     const QString master = CustomerMasterTablePath();
     TableBinding b;
     b.setFile(master);
-    b.insertRows(b.rowCount() + 1, 1);
-    b.setCell(2, master_column::kName, S("王五"));
-    b.setCell(2, master_column::kGrade, kGrades[1]);
+    ASSERT_TRUE(b.appendRow(rowCells({{master_column::kName, S("王五")}, {master_column::kGrade, kGrades[1]}})));
     b.setFile(QString());
     ASSERT_TRUE(CreateQuoteTable(S("王五")));
     const QByteArray otherQuote = bytesOf(QuoteTablePath(S("王五")));
@@ -353,31 +351,32 @@ void ClickAsStepByStep(MainControls& w, const QString& grade) {
       if (b.cell(j, price_column::kName) != w.itemList->item(i - 1)->text()) continue;
       const QString price = b.cell(j, price_column::kPrice);
       b.setFile(Q);
-      b.setCell(i, quote_column::kPrice, price);
+      ASSERT_TRUE(b.setCell(i, quote_column::kPrice, price));
       double quantity = 0;
       for (int k = 1; k <= 20; ++k) quantity += numbers::toNumber(b.cell(i, quote_column::part(k)));
-      b.setCell(i, quote_column::kSubtotal, numbers::fromDouble(numbers::toNumber(price) * quantity));
+      ASSERT_TRUE(b.setCell(i, quote_column::kSubtotal, numbers::fromDouble(numbers::toNumber(price) * quantity)));
       b.setFile(QString());
       break;
     }
     b.setFile(P);
   }
   b.setFile(M);
-  b.goTo(s.CustomerRow);
-  if (b.cell(s.CustomerRow, master_column::kName) == s.ItemListCustomerName)
-    b.setCell(s.CustomerRow, master_column::kGrade, s.CustomerGrade);
+  ASSERT_TRUE(b.goTo(s.CustomerRow));
+  if (b.cell(s.CustomerRow, master_column::kName) == s.ItemListCustomerName) {
+    ASSERT_TRUE(b.setCell(s.CustomerRow, master_column::kGrade, s.CustomerGrade));
+  }
   b.setFile(QString());
   b.setFile(Q);
-  b.first();
+  ASSERT_TRUE(b.first());
   for (int i = 1; i <= n; ++i) {
-    b.goTo(i);
+    ASSERT_TRUE(b.goTo(i));
     w.window.RecalcCurrentItem();
   }
   w.window.ComputeAllAndWriteSheets();
-  b.first();
+  ASSERT_TRUE(b.first());
   list_box::select(w.itemList, 0);
   s.GrandTotal = 0;
-  b.first();
+  ASSERT_TRUE(b.first());
   w.window.ComputeAllAndWriteSheets();
   w.window.ComputeAllAndWriteSheets();
 }

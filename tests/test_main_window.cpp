@@ -124,7 +124,7 @@ TEST(QuoteEditing, LeavingAPartBoxRecomputesAndHiddenBoxesCount) {
   focus::give(w.partBox(3));
   EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("23"));
   // part21 has no box and never counts.
-  w.binding().setCell(1, quote_column::part(21), QStringLiteral("100"));
+  ASSERT_TRUE(w.binding().setCell(1, quote_column::part(21), QStringLiteral("100")));
   ws.window().RecalcCurrentItem();
   EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("23"));
 }

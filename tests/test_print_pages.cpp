@@ -123,11 +123,11 @@ class SheetPagesOnPaper : public ::testing::Test {
 
   void writeQuoteRows(const std::vector<QuoteRow>& rows) {
     for (const QuoteRow& r : rows) {
-      binding_.insertRows(binding_.rowCount() + 1, 1);
+      ASSERT_TRUE(binding_.appendRow({}));
       const int row = binding_.rowCount();
-      binding_.setCell(row, quote_column::kName, r.name);
-      binding_.setCell(row, quote_column::kDescription, markedText(row, r.descriptionBytes));
-      binding_.setCell(row, quote_column::part(1), QStringLiteral("1"));
+      ASSERT_TRUE(binding_.setCell(row, quote_column::kName, r.name));
+      ASSERT_TRUE(binding_.setCell(row, quote_column::kDescription, markedText(row, r.descriptionBytes)));
+      ASSERT_TRUE(binding_.setCell(row, quote_column::part(1), QStringLiteral("1")));
     }
     WriteQuoteSheet(binding_, customer_, QStringLiteral("5600"));
   }
@@ -135,13 +135,13 @@ class SheetPagesOnPaper : public ::testing::Test {
   // Each row gets all 17 parts with quantities of `partBytes` bytes together.
   void writeDetailRows(int rows, int partBytes) {
     for (int i = 0; i < rows; ++i) {
-      binding_.insertRows(binding_.rowCount() + 1, 1);
+      ASSERT_TRUE(binding_.appendRow({}));
       const int row = binding_.rowCount();
-      binding_.setCell(row, quote_column::kName, startMark(row));
+      ASSERT_TRUE(binding_.setCell(row, quote_column::kName, startMark(row)));
       const QString quantities(partBytes, u'7');
       for (int k = 0; k < kPrintedProjectParts; ++k) {
         const int from = k * partBytes / kPrintedProjectParts, to = (k + 1) * partBytes / kPrintedProjectParts;
-        binding_.setCell(row, quote_column::part(k + 1), quantities.mid(from, to - from));
+        ASSERT_TRUE(binding_.setCell(row, quote_column::part(k + 1), quantities.mid(from, to - from)));
       }
     }
     WriteDetailSheet(binding_, customer_, QStringLiteral("5600"));

@@ -126,14 +126,14 @@ class QuoteSheetTest : public ::testing::Test {
 
   void addItems(const std::vector<Item>& items) {
     for (const Item& it : items) {
-      binding_.insertRows(binding_.rowCount() + 1, 1);
+      ASSERT_TRUE(binding_.appendRow({}));
       const int row = binding_.rowCount();
-      binding_.setCell(row, quote_column::kName, it.name);
-      binding_.setCell(row, quote_column::kUnit, it.unit);
-      binding_.setCell(row, quote_column::kPrice, it.price);
-      binding_.setCell(row, quote_column::kSubtotal, it.subtotal);
-      binding_.setCell(row, quote_column::kDescription, it.description);
-      for (const auto& [k, text] : it.parts) binding_.setCell(row, quote_column::part(k), text);
+      ASSERT_TRUE(binding_.setCell(row, quote_column::kName, it.name));
+      ASSERT_TRUE(binding_.setCell(row, quote_column::kUnit, it.unit));
+      ASSERT_TRUE(binding_.setCell(row, quote_column::kPrice, it.price));
+      ASSERT_TRUE(binding_.setCell(row, quote_column::kSubtotal, it.subtotal));
+      ASSERT_TRUE(binding_.setCell(row, quote_column::kDescription, it.description));
+      for (const auto& [k, text] : it.parts) ASSERT_TRUE(binding_.setCell(row, quote_column::part(k), text));
     }
   }
 
@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Leaves the binding on the last row (the compute-all run restores the selection after).
 TEST_F(QuoteSheetTest, EndsOnTheLastRow) {
   addItems(shortItems(40));
-  binding_.goTo(3);
+  ASSERT_TRUE(binding_.goTo(3));
   WriteQuoteSheet(binding_, customer_, QStringLiteral("0"));
   EXPECT_EQ(binding_.currentRow(), 40);
 }

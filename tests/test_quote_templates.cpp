@@ -91,11 +91,11 @@ TEST_F(QuoteTableTest, ANewQuoteTableIsTheTwoImagesAndOpensEmpty) {
 
   // Rows go in like in any table, the long description included.
   const QString arts = QString(700, u'料');
-  binding.insertRows(1, 1);
-  binding.setCell(1, quote_column::kName, QStringLiteral("铺地砖"));
-  binding.setCell(1, quote_column::kUnit, QStringLiteral("平米米"));
-  binding.setCell(1, quote_column::kDescription, arts);
-  binding.setCell(1, quote_column::part(21), QStringLiteral("12.5"));
+  ASSERT_TRUE(binding.appendRow({}));
+  ASSERT_TRUE(binding.setCell(1, quote_column::kName, QStringLiteral("铺地砖")));
+  ASSERT_TRUE(binding.setCell(1, quote_column::kUnit, QStringLiteral("平米米")));
+  ASSERT_TRUE(binding.setCell(1, quote_column::kDescription, arts));
+  ASSERT_TRUE(binding.setCell(1, quote_column::part(21), QStringLiteral("12.5")));
   binding.setFile(QString());
   tables::forgetFile(QuoteTablePath(QStringLiteral("张三")));
   binding.setFile(QuoteTablePath(QStringLiteral("张三")));

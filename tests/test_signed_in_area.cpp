@@ -139,7 +139,7 @@ class SignedInArea : public ::testing::Test {
     QAction* item = menuPath(manager(), QStringLiteral("用户配置"), caption);
     ASSERT_NE(item, nullptr) << caption.toStdString();
     bool ran = false;
-    onNextModal([&](QWidget* modal) {
+    const NextModal watch = onNextModal([&](QWidget* modal) {
       QPointer<QWidget> window(modal);
       ran = true;
       act(modal);

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/table_file.h"
 #include "platform/text.h"
+#include "tests/support/kill_child.h"
 #include "tests/support/kill_seed.h"
 
 #include <QDir>
@@ -20,16 +21,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 
-#include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tarvano::tables {
@@ -213,43 +210,14 @@ Figures killRepeatedly(const Layout& layout, int kills, const QString& dir, unsi
   std::mt19937 timing(seed);
   for (int round = 0; round < kills; ++round) {
     const ino_t tableInode = inodeOf(path), memoInode = inodeOf(memoPath);
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) break;
     const unsigned childSeed = unsigned(timing());
-    const pid_t child = ::fork();
-    if (child < 0) break;
-    if (child == 0) {
-      ::close(pipeFds[0]);
-      runChild(path, layout, childSeed, pipeFds[1]);
-    }
-    ::close(pipeFds[1]);
-    // Reads the reports as they come, so the child never waits on a full pipe, and kills
-    // it once it is under way: every other time at a random moment, which mostly falls in
-    // the slow squeezes, else as soon as a random number of writes is reported, which falls
-    // in the quick cell writes as often as they come.
-    long done = 0;
-    char buf[4096];
-    if (::read(pipeFds[0], buf, 1) == 1) ++done;
-    const bool byCount = round % 2;
-    const long count = 1 + long(timing() % 400);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(timing() % 20000);
-    while (byCount ? done < count : std::chrono::steady_clock::now() < deadline) {
-      pollfd p{pipeFds[0], POLLIN, 0};
-      if (::poll(&p, 1, 1) > 0) {
-        const ssize_t n = ::read(pipeFds[0], buf, byCount ? size_t(std::min<long>(count - done, sizeof buf)) : sizeof buf);
-        if (n <= 0) break;
-        done += n;
-      }
-    }
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) done += n;
-    ::close(pipeFds[0]);
-    if (!WIFSIGNALED(status)) {
-      ADD_FAILURE() << "the writer stopped by itself with " << WEXITSTATUS(status);
-      break;
-    }
+    // Every other time at a random moment, which mostly falls in the slow squeezes, else as
+    // soon as a random number of writes is reported, which falls in the quick cell writes
+    // as often as they come.
+    const long done = tarvano::testing::killWhileWorking(
+        [&](int reportFd) { runChild(path, layout, childSeed, reportFd); }, round % 2, timing, 400,
+        std::chrono::microseconds(20000));
+    if (done < 0) break;
     ++f.kills;
     f.writes += done;
 

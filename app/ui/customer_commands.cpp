@@ -15,11 +15,12 @@ void MainWindow::wireCustomerCommands() {
   connect(openCustomerAction_, &QAction::triggered, this, [this] { OpenCustomerCommand(); });
 }
 
-void MainWindow::ClearWorkArea() {
+bool MainWindow::ClearWorkArea() {
+  if (!CloseQuoteTable()) return false;
   state().CustomerDialogMode = kNewCustomerMode;
-  CloseQuoteTable();
   for (QLineEdit* box : {categoryBox_, nameBox_, unitBox_, priceBox_, totalQuantityBox_, subtotalBox_}) box->clear();
   for (int k = 1; k <= kPartBoxes; ++k) partBox(k)->clear();
+  return true;
 }
 
 void MainWindow::NewCustomerCommand() {
@@ -29,15 +30,15 @@ void MainWindow::NewCustomerCommand() {
   // A row chosen later in a 客户窗口 left open would make its customer the current one under
   // the new customer's dialog and quote.
   destroyLoadedWindow<CustomerListWindow>();
-  ClearWorkArea();
+  if (!ClearWorkArea()) return;  // what was typed stays, with its customer
   loadWindow<CustomerDialog>(this, false);
   UncheckGradeBoxes();
 }
 
 void MainWindow::OpenCustomerCommand() {
   destroyLoadedWindow<CustomerDialog>();
+  if (!ClearWorkArea()) return;  // what was typed stays, with its customer
   UncheckGradeBoxes();
-  ClearWorkArea();
   if (!state().CurrentCustomerName.isEmpty()) CloseCurrentCustomer();
   state().CustomerDialogMode = kExistingCustomerMode;
   loadWindow<CustomerListWindow>(this, false);

@@ -48,14 +48,16 @@ void MainWindow::UncheckGradeBoxes() {
 // totals: while entry 0 is selected, compute-all stores the shown boxes into row 1, so they
 // must not be another row's.
 void MainWindow::showFirstItemForComputing() {
-  binding_.first();
+  static_cast<void>(binding_.first());  // the quote was just reopened: nothing to store
   list_box::select(itemList_, 0);
   RecalcCurrentItem();
 }
 
-void MainWindow::RepriceForGrade() {
+bool MainWindow::RepriceForGrade() {
   const AppState& s = state();
-  // Closing the quote stores a quantity typed and not yet stored, so its amount counts it.
+  // Closing the quote stores a quantity typed and not yet stored, so its amount counts it;
+  // one that cannot be stored keeps the quote as it is.
+  if (!storeTypedText()) return false;
   binding_.setFile(QString());
   // The quote whose items the list shows, and the master row only when it is that customer's.
   GradeChange change;
@@ -66,25 +68,35 @@ void MainWindow::RepriceForGrade() {
   change.customerName = s.ItemListCustomerName;
   change.customerRow = s.CustomerRow;
   change.entries = list_box::texts(itemList_);
-  RepriceQuoteForGrade(change);
+  const bool repriced = RepriceQuoteForGrade(change);
 
   ReopenQuote();
   showFirstItemForComputing();
-  ComputeAllAndWriteSheets();
-  binding_.first();
+  if (!repriced) {
+    showQuoteNotWritten(QStringLiteral("价格未全部更新"));
+    return false;
+  }
+  if (!computeAll()) return false;
+  static_cast<void>(binding_.first());  // compute-all stored everything: nothing to store
   list_box::select(itemList_, 0);
   tables::syncAll();
+  return true;
 }
 
 void MainWindow::ChooseGrade(const QString& grade) {
   AppState& s = state();
+  // What was typed goes in before anything is re-priced; when it cannot, the grade stays.
+  if (!storeTypedText()) {
+    UncheckGradeBoxes();
+    CheckGradeBox(s.CustomerGrade);
+    return;
+  }
   s.PriceGrade = grade;
   s.CustomerGrade = grade;
-  RepriceForGrade();
+  if (!RepriceForGrade()) return;  // told already
   s.GrandTotal = 0;
-  binding_.first();
-  ComputeAllAndWriteSheets();
-  ComputeAllAndWriteSheets();
+  static_cast<void>(binding_.first());  // as above
+  if (computeAll()) ComputeAllAndWriteSheets();
 }
 
 }  // namespace tarvano

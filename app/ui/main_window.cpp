@@ -205,8 +205,9 @@ void MainWindow::layOutItemArea() {
 }
 
 void MainWindow::aboutToBeDestroyed() {
-  // Quantities typed last must not be lost when the program ends, nor stored unpriced.
-  CloseQuoteTable();
+  // Quantities typed last must not be lost when the program ends, nor stored unpriced. One
+  // the table refuses is lost with the window all the same, after the user was told.
+  static_cast<void>(CloseQuoteTable());
 }
 
 void MainWindow::ShowCoverPicture() {

@@ -69,12 +69,15 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
   void ShowSubtotalOfBoxes();
   // 按钮4 "删除": asks, then deletes the selected item's row and entry.
   void DeleteSelectedItem();
-  // 按钮7 "退出": computes, covers the work area and closes the quote table.
+  // 按钮7 "退出": computes, covers the work area and closes the quote table. When the table
+  // refuses what was typed, the user is told and the customer stays open.
   void CloseCurrentCustomer() override;
   // Closes the quote table, first pricing a quantity typed into a part box and not yet
   // left, so the stored row's 合计 always matches its quantities. Every close of the table
-  // (退出, 文件>新建, 文件>打开, the end of 主窗口) goes through here.
-  void CloseQuoteTable();
+  // (退出, 文件>新建, 文件>打开, the end of 主窗口) goes through here. When the table refuses
+  // what was typed, the user is told, the table stays open with the text in its box, and
+  // the result is false.
+  [[nodiscard]] bool CloseQuoteTable();
   void ItemListSelectionChanged();
   void ItemListGotFocus();
   void ShowCustomerQuote(const QString& customerName) override;
@@ -84,7 +87,8 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
   bool AppendQuoteItem(const CatalogueItem& item, const QString& entry) override;
 
   // Totals the open quote into 合计金额编辑框, rewrites the quote sheet and the detail sheet
-  // and puts the item list's selection and the current row back in step.
+  // and puts the item list's selection and the current row back in step. A write the table
+  // refuses stops it there, and the user is told.
   void ComputeAllAndWriteSheets() override;
 
   // 文件>新建: clears the work area and opens 客户信息窗口 for a new customer.
@@ -92,7 +96,8 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
   // 文件>打开: clears the work area, closes the open customer and opens 客户窗口.
   void OpenCustomerCommand();
   // Closes the quote table (storing what was typed) and empties the item and part boxes.
-  void ClearWorkArea();
+  // False, with nothing emptied, when the table refused what was typed (the user is told).
+  [[nodiscard]] bool ClearWorkArea();
 
   // The grade radio boxes, checked and unchecked as the program does it: no click handler runs.
   void CheckGradeBox(const QString& grade) override;
@@ -102,8 +107,9 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
   void ChooseGrade(const QString& grade);
   // Re-prices the quote whose items the list shows for PriceGrade, stores CustomerGrade in
   // that customer's master row, recomputes every item and rewrites both sheets. 主窗口 ends
-  // on the quote's first row with entry 0 selected.
-  void RepriceForGrade();
+  // on the quote's first row with entry 0 selected. False when a table refused a write; the
+  // user has been told.
+  [[nodiscard]] bool RepriceForGrade();
 
  private:
   // 主窗口's command surface (main_menus.cpp) builds on the menu bar, the toolbar and the
@@ -119,7 +125,14 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
   QLabel* partLabel(int k) const { return partLabels_[size_t(k - 1)]; }   // its label
   QString quotePath() const;
   bool holdsTypedQuantity() const;
-  void storeFirstItemEdits();
+  // ComputeAllAndWriteSheets, false when a write was refused.
+  [[nodiscard]] bool computeAll();
+  // What the bound boxes hold goes into the current row; when the table refuses, the user is
+  // told and the boxes keep it.
+  [[nodiscard]] bool storeTypedText();
+  // The quote table refused a write: `lost` says what was not kept.
+  void showQuoteNotWritten(const QString& lost);
+  [[nodiscard]] bool storeFirstItemEdits();
   QString sumSubtotals();
   void restoreView();
   void showFirstItemForComputing();

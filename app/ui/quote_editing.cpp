@@ -71,15 +71,28 @@ void MainWindow::DeleteSelectedItem() {
     return;
   const int index = list_box::selectedIndex(itemList_);
   // Entry k − 1 stands for row k: the entry goes only with its row, or the two fall out of step.
-  if (binding_.deleteRows(index + 1, 1)) list_box::removeAt(itemList_, index);
+  if (binding_.deleteRows(index + 1, 1)) {
+    list_box::removeAt(itemList_, index);
+  } else if (index >= 0 && index < binding_.rowCount()) {
+    showQuoteNotWritten(QStringLiteral("项目未删除"));
+  }
   tables::syncAll();
 }
 
 void MainWindow::CloseCurrentCustomer() {
-  ComputeAllAndWriteSheets();
+  // What could not be stored stays typed, and the customer stays open with it.
+  if (!computeAll()) return;
   ShowCoverPicture();
-  CloseQuoteTable();
+  if (!CloseQuoteTable()) return;
   tables::syncAll();
+}
+
+void MainWindow::showQuoteNotWritten(const QString& lost) { showNotWritten(QStringLiteral("报价文件"), lost); }
+
+bool MainWindow::storeTypedText() {
+  if (binding_.storeBoxes()) return true;
+  showQuoteNotWritten(QStringLiteral("输入的内容未保存"));
+  return false;
 }
 
 // A part box that differs from its cell holds a quantity typed since the row was shown.
@@ -92,30 +105,40 @@ bool MainWindow::holdsTypedQuantity() const {
   return false;
 }
 
-void MainWindow::CloseQuoteTable() {
+bool MainWindow::CloseQuoteTable() {
   // Only leaving a part box prices what was typed into it; a table closed while the box
   // still has the focus would otherwise keep the new quantity beside the old 合计.
   if (holdsTypedQuantity()) RecalcCurrentItem();
+  if (!storeTypedText()) return false;
   binding_.setFile(QString());
+  return true;
 }
 
 void MainWindow::ItemListSelectionChanged() {
-  binding_.goTo(list_box::selectedIndex(itemList_) + 1);
+  if (!binding_.goTo(list_box::selectedIndex(itemList_) + 1)) {
+    // The typed quantities stay with the row they were typed for, and so does the selection.
+    list_box::select(itemList_, binding_.currentRow() - 1);
+    showQuoteNotWritten(QStringLiteral("输入的内容未保存"));
+    return;
+  }
   RecalcCurrentItem();
 }
 
 void MainWindow::ItemListGotFocus() {
-  // Leaving the row and coming back stores what was typed into the bound boxes.
-  binding_.move(1);
-  binding_.move(-1);
+  // Leaving the row and coming back stores what was typed into the bound boxes. A refused
+  // store moves nothing and leaves the text in its box; whatever next needs it stored
+  // (another entry, 全部计算, 退出) says so.
+  if (!binding_.move(1)) return;
+  static_cast<void>(binding_.move(-1));  // the row just left was only shown: nothing to store
 }
 
 void MainWindow::ShowCustomerQuote(const QString& customerName) {
   list_box::clear(itemList_);
   state().ItemListCustomerName = customerName;
-  binding_.setFile(quotePath());
+  // The other quote comes in all the same, so the list and the binding stay in step.
+  if (!binding_.setFile(quotePath())) showQuoteNotWritten(QStringLiteral("输入的内容未保存"));
   for (int r = 1; r <= binding_.rowCount(); ++r) itemList_->addItem(binding_.cell(r, quote_column::kName));
-  binding_.last();
+  static_cast<void>(binding_.last());  // just opened: nothing to store
 }
 
 void MainWindow::SelectFirstItem() {
@@ -128,18 +151,25 @@ void MainWindow::SelectFirstItem() {
   }
 }
 
-void MainWindow::ReopenQuote() { binding_.setFile(quotePath()); }
+// What was typed goes in first; when the table refuses it, the quote stays open as it is.
+void MainWindow::ReopenQuote() {
+  if (!storeTypedText()) return;
+  binding_.setFile(quotePath());
+}
 
 void MainWindow::ReopenQuoteAtLastItem() {
   ReopenQuote();
-  binding_.last();
+  if (!binding_.last()) return;  // refused and told: the selection stays with the typed row
   list_box::select(itemList_, itemList_->count() - 1);
 }
 
 bool MainWindow::AppendQuoteItem(const CatalogueItem& item, const QString& entry) {
   // The row first: while no quote table is open no row can be appended, and the entry must
   // not go in without it.
-  if (AppendItemToQuote(binding_, item) == 0) return false;
+  if (AppendItemToQuote(binding_, item) == 0) {
+    if (binding_.isOpen()) showQuoteNotWritten(QStringLiteral("项目未添加"));
+    return false;
+  }
   itemList_->addItem(entry);
   return true;
 }

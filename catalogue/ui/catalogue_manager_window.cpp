@@ -8,6 +8,7 @@
 #include "customers/customer_master.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/list_box.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/table_grid_model.h"
 
@@ -40,6 +41,8 @@ QString shownText(const QComboBox* box) {
 }
 
 }  // namespace
+
+void ShowPriceListNotWritten(const QString& lost) { showNotWritten(QStringLiteral("数据库"), lost); }
 
 CatalogueManagerWindow::CatalogueManagerWindow(QWidget* parent) : Form(parent) {
   setWindowTitle(QStringLiteral("Mirodel报价管理器"));
@@ -118,6 +121,9 @@ void CatalogueManagerWindow::wireHandlers() {
   connect(modifyAction, &QAction::triggered, this,
           [this] { loadWindow<ModifyCatalogueRowWindow>(this, false); });
   connect(gridModel_.get(), &QAbstractItemModel::modelReset, this, [this] { fitGridColumns(); });
+  // Once the refused edit's editor has closed, so the cell shows its old text behind the box.
+  connect(gridModel_.get(), &TableGridModel::editRefused, this,
+          [] { ShowPriceListNotWritten(QStringLiteral("修改未保存")); }, Qt::QueuedConnection);
 }
 
 void CatalogueManagerWindow::created() {

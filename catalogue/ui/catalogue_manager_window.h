@@ -27,6 +27,9 @@ namespace tarvano {
 
 class TableGridModel;
 
+// A price list refused a write: the user is told, `lost` saying what was not kept.
+void ShowPriceListNotWritten(const QString& lost);
+
 class CatalogueManagerWindow : public Form {
   Q_OBJECT
  public:

@@ -78,11 +78,17 @@ void AddCatalogueRowWindow::created() {
 }
 
 // Appends to whatever price list the manager holds now: a grade chosen while this window was
-// open takes the row. With no price list open nothing is stored, and the window goes all the same.
+// open takes the row. With no price list open nothing is stored, and the window goes all the
+// same; a list that refuses the row keeps the window open with what was typed.
 void AddCatalogueRowWindow::addRow() {
   if (CatalogueManagerWindow* m = manager()) {
-    AppendCatalogueItem(m->priceList(), {boxes.name->text(), boxes.unit->text(), boxes.price->text(),
-                                         boxes.arts->toPlainText(), boxes.category->text()});
+    TableBinding& list = m->priceList();
+    if (AppendCatalogueItem(list, {boxes.name->text(), boxes.unit->text(), boxes.price->text(),
+                                   boxes.arts->toPlainText(), boxes.category->text()}) == 0 &&
+        list.isOpen()) {
+      ShowPriceListNotWritten(QStringLiteral("项目未添加"));
+      return;
+    }
   }
   destroyWindow(this);
 }
@@ -119,8 +125,13 @@ QStringList ModifyCatalogueRowWindow::boxTexts() const {
   return texts;
 }
 
-// Closing the table stores what the boxes hold into the row before the window goes.
+// Closing the table stores what the boxes hold into the row before the window goes. A refused
+// store keeps the window open with what was typed, to be stored by the next 确定.
 void ModifyCatalogueRowWindow::storeAndClose() {
+  if (!binding_.storeBoxes()) {
+    ShowPriceListNotWritten(QStringLiteral("修改未保存"));
+    return;
+  }
   binding_.setFile(QString());
   destroyWindow(this);
 }
@@ -133,7 +144,7 @@ void ModifyCatalogueRowWindow::priceListRowDeleted(const QString& path, int posi
   binding_.setFile(QString());
   if (position == row) return;  // its row is gone: the boxes keep their texts, 确定 stores nothing
   binding_.setFile(path);
-  binding_.goTo(row - 1);
+  static_cast<void>(binding_.goTo(row - 1));  // no box is bound yet: the move stores nothing
   bindBoxes();
   const QStringList stored = boxTexts();
   // What was typed before the move is typed still; the rest shows the row as stored now.

@@ -12,8 +12,9 @@ class QuoteItemsHost {
  public:
   // Appends the item as a new last row of the open quote table and, only once the row went
   // in, `entry` as the new last entry of the item list, so that entry k − 1 keeps standing
-  // for row k. False (and nothing added) while no quote table is open.
-  virtual bool AppendQuoteItem(const CatalogueItem& item, const QString& entry) = 0;
+  // for row k. False (and nothing added) while no quote table is open, or when the table
+  // refused the row; the host has told the user then.
+  [[nodiscard]] virtual bool AppendQuoteItem(const CatalogueItem& item, const QString& entry) = 0;
   // The quote table opened again on its last row, with the last entry selected.
   virtual void ReopenQuoteAtLastItem() = 0;
 

@@ -7,6 +7,7 @@
 #include "platform/ui/bound_line_edit.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/list_box.h"
+#include "platform/ui/message_box.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -93,7 +94,12 @@ void SupplementaryWindow::ClearBoxes() {
 }
 
 void SupplementaryWindow::SaveBoxesAsRow() {
-  AppendSupplementaryRow(binding_, {nameBox->text(), unitBox->text(), priceBox->text(), editText(artsBox), QString()});
+  const CatalogueItem item{nameBox->text(), unitBox->text(), priceBox->text(), editText(artsBox), QString()};
+  // A list that refuses the row leaves the boxes holding what was typed.
+  if (AppendSupplementaryRow(binding_, item) == 0 && binding_.isOpen()) {
+    showNotWritten(QStringLiteral("补充定额"), QStringLiteral("项目未保存"));
+    return;
+  }
   Relist();
 }
 
@@ -111,7 +117,7 @@ void SupplementaryWindow::AddSelectedRowToQuote() {
   // so the list never shows an item the quote does not hold. The row goes in first and the
   // entry only after it (see AppendQuoteItem).
   const CatalogueItem item = ReadCatalogueItem(binding_, index + 1);
-  host_->AppendQuoteItem(item, SupplementaryEntryText(item.name));
+  if (!host_->AppendQuoteItem(item, SupplementaryEntryText(item.name))) return;
   tables::syncAll();
 }
 

@@ -35,7 +35,8 @@ class SupplementaryWindow : public Form {
   void ShowSelectedRow();
   // 新建: empties the four boxes; the list keeps its selection.
   void ClearBoxes();
-  // 保存: appends a row of the four boxes with the category "附加", then lists anew.
+  // 保存: appends a row of the four boxes with the category "附加", then lists anew. A row the
+  // list refuses is told, and the boxes keep what was typed.
   void SaveBoxesAsRow();
   // 删除, without asking: the selected row goes, then the list is made anew.
   void DeleteSelectedRow();

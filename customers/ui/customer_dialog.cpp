@@ -167,7 +167,7 @@ void CustomerDialog::SaveCustomer() {
       ShowCustomerFilesNotWritten();
       return;
     }
-    const int row = AppendCustomerRow(binding_);
+    const int row = AppendCustomerRow(binding_, fields, DefaultCustomerGrade(), chosenParts());
     if (row == 0) {
       RemoveQuoteTable(fields.name);
       ShowCustomerFilesNotWritten();
@@ -175,16 +175,15 @@ void CustomerDialog::SaveCustomer() {
     }
     s.CustomerRow = row;
     showsStoredCustomer_ = true;
-    WriteCustomerFields(binding_, row, fields);
-    WritePartColumns(binding_, row, chosenParts());
     s.CustomerGrade = DefaultCustomerGrade();
-    binding_.setCell(row, master_column::kGrade, s.CustomerGrade);
-    ApplyProjectParts();
     const QStringList parts = chosenParts();
+    if (host_) host_->LabelPartBoxes(parts);  // the new row holds the parts already
     for (int k = 0; k < kPrintedProjectParts; ++k) s.ProjectParts[size_t(k)] = parts.value(k);
   } else if (s.CustomerDialogMode == kExistingCustomerMode) {
-    binding_.goTo(s.CustomerRow);
-    ApplyProjectParts();
+    if (!ApplyProjectParts()) {
+      ShowCustomerFilesNotWritten();  // the dialog stays, holding what was chosen
+      return;
+    }
     const auto printed = PrintedPartsOfRow(binding_, s.CustomerRow);
     std::copy(printed.begin(), printed.end(), s.ProjectParts.begin());
   }
@@ -203,7 +202,8 @@ void CustomerDialog::SaveCustomer() {
 
 void CustomerDialog::StoreCustomerFields() {
   AppState& s = state();
-  if (showsStoredCustomer_) WriteCustomerFields(binding_, s.CustomerRow, boxes.fields());
+  if (showsStoredCustomer_ && !WriteCustomerFields(binding_, s.CustomerRow, boxes.fields()))
+    ShowCustomerFilesNotWritten();
   if (host_) host_->CheckGradeBox(s.CustomerGrade);
   binding_.setFile(QString());
   if (host_) host_->ReopenQuote();
@@ -239,13 +239,14 @@ void CustomerDialog::TrimPartList() {
   while (chosenPartList->count() > parts.size()) list_box::removeAt(chosenPartList, chosenPartList->count() - 1);
 }
 
-void CustomerDialog::ApplyProjectParts() {
+bool CustomerDialog::ApplyProjectParts() {
   AppState& s = state();
   binding_.setFile(CustomerMasterTablePath());
-  binding_.goTo(s.CustomerRow);
+  static_cast<void>(binding_.goTo(s.CustomerRow));  // no box is bound here: a move stores nothing
   const QStringList parts = chosenParts();
-  WritePartColumns(binding_, s.CustomerRow, parts);
+  if (!WritePartColumns(binding_, s.CustomerRow, parts)) return false;
   if (host_) host_->LabelPartBoxes(parts);
+  return true;
 }
 
 }  // namespace tarvano

@@ -43,7 +43,8 @@ class CustomerDialog : public Form {
   void AddProjectPart();
   void RemoveChosenPart();
   void TrimPartList();
-  void ApplyProjectParts();
+  // False when the master table refused the parts.
+  [[nodiscard]] bool ApplyProjectParts();
 
   // 数据源1 with 数据库提供者1.
   TableBinding& binding() { return binding_; }

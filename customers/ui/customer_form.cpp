@@ -68,9 +68,7 @@ bool RefusesNewCustomerFileName(const QString& name) {
   return false;
 }
 
-void ShowCustomerFilesNotWritten() {
-  messageBox(QStringLiteral("无法写入客户文件（磁盘已满或不可写），客户未保存！"), kMbError, QStringLiteral("警告！"));
-}
+void ShowCustomerFilesNotWritten() { showNotWritten(QStringLiteral("客户文件"), QStringLiteral("客户未保存")); }
 
 void ShowDuplicateCustomerName() {
   messageBox(QStringLiteral("有重复文件名，请另输入新用户名！"), kMbRetryCancelExclamation, QStringLiteral("警告！"));

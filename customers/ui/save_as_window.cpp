@@ -47,15 +47,13 @@ void SaveAsWindow::SaveCustomerAs() {
     ShowCustomerFilesNotWritten();
     return;
   }
-  const int row = AppendCustomerRow(master);
-  if (row == 0) {
+  // The copy takes the chosen row's parts, and no grade of its own.
+  const int source = list_->SelectedCustomerIndex() + 1;
+  if (AppendCustomerRow(master, fields, QString(), source > 0 ? ReadPartColumns(master, source) : QStringList()) == 0) {
     RemoveQuoteTable(fields.name);
     ShowCustomerFilesNotWritten();
     return;
   }
-  WriteCustomerFields(master, row, fields);
-  if (const int source = list_->SelectedCustomerIndex() + 1; source > 0)
-    WritePartColumns(master, row, ReadPartColumns(master, source));
   tables::syncAll();
 
   list_->LoadCustomerList();

@@ -53,6 +53,10 @@ int messageBox(const QString& text, int flags, const QString& title) {
   return choices.back().answer;  // closed without a button: as the last (Cancel/No/OK)
 }
 
+void showNotWritten(const QString& what, const QString& lost) {
+  messageBox(u"无法写入" % what % u"（磁盘已满或不可写），" % lost % u"！", kMbError, QStringLiteral("警告！"));
+}
+
 void setMessageBoxResponder(MessageBoxResponder r) { responder() = std::move(r); }
 
 }  // namespace tarvano

@@ -56,14 +56,18 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const {
   return binding_->cell(index.row() + 1, index.column() + 1);
 }
 
-// An edit in the grid is one user action: it reaches the disk before the next one.
+// An edit in the grid is one user action: it reaches the disk before the next one. A refused
+// edit changes nothing, so the view shows the old text again once its editor closes.
 bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
   const QString text = value.toString();
   if (binding_->cell(index.row() + 1, index.column() + 1) == text) return true;
-  binding_->setCell(index.row() + 1, index.column() + 1, text);
+  if (!binding_->setCell(index.row() + 1, index.column() + 1, text)) {
+    Q_EMIT editRefused();
+    return false;
+  }
   tables::syncAll();
-  return binding_->cell(index.row() + 1, index.column() + 1) == text;
+  return true;
 }
 
 Qt::ItemFlags TableGridModel::flags(const QModelIndex& index) const {
@@ -127,8 +131,10 @@ void TableGridModel::attach(QTableView* view) {
   view->window()->installEventFilter(this);
   connect(this, &TableGridModel::currentRowChanged, view, [this, view](int row) { followCurrentRow(view, row); });
   connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& now) {
-            if (!following_ && now.isValid()) binding_->goTo(now.row() + 1);
+          [this, view](const QModelIndex& now) {
+            // A row whose boxes could not be stored stays current, and the view goes back to it.
+            if (!following_ && now.isValid() && !binding_->goTo(now.row() + 1))
+              followCurrentRow(view, binding_->currentRow());
           });
   if (binding_->currentRow() >= 1) Q_EMIT currentRowChanged(binding_->currentRow());
 }

@@ -45,6 +45,10 @@ class TableGridModel final : public QAbstractTableModel {
 
  Q_SIGNALS:
   void currentRowChanged(int row);  // 1-based; 0 or rowCount() + 1 when no row is current
+  // The table refused a cell edit (setData returned false): the cell keeps its old text. Sent
+  // while the view still closes its editor, so a window that answers with a message box
+  // connects it queued.
+  void editRefused();
 
  private:
   void bindingChanged();

@@ -41,10 +41,8 @@ int masterNameWidth() {
 int appendCustomer(const QStringList& cells) {
   TableBinding b;
   b.setFile(CustomerMasterTablePath());
-  b.insertRows(b.rowCount() + 1, 1);
-  const int row = b.rowCount();
-  for (int c = 0; c < cells.size(); ++c) b.setCell(row, c + 1, cells[c]);
-  return row;
+  EXPECT_TRUE(b.appendRow({cells.begin(), cells.end()}));
+  return b.rowCount();
 }
 
 int addCustomer(const QStringList& cells) {
@@ -76,9 +74,8 @@ CustomerListTest::CustomerListTest() {
   // A quote that is not empty, so a copy shows whether it carried the rows.
   TableBinding quote;
   quote.setFile(QuoteTablePath(li[0]));
-  quote.insertRows(1, 1);
-  quote.setCell(1, quote_column::kName, QStringLiteral("铺地砖"));
-  quote.setCell(1, quote_column::kPrice, QStringLiteral("80"));
+  EXPECT_TRUE(quote.appendRow(
+      rowCells({{quote_column::kName, QStringLiteral("铺地砖")}, {quote_column::kPrice, QStringLiteral("80")}})));
 }
 
 CustomerListTest::~CustomerListTest() {

@@ -14,10 +14,7 @@ void writeSystemTable(const QString& name, const std::vector<tables::Field>& fie
   tables::forgetFile(files::systemTablePath(name));
   TableBinding b;
   b.setFile(files::systemTablePath(name));
-  for (const QStringList& cells : rows) {
-    b.insertRows(b.rowCount() + 1, 1);
-    for (int c = 0; c < cells.size(); ++c) b.setCell(b.rowCount(), c + 1, cells[c]);
-  }
+  for (const QStringList& cells : rows) ASSERT_TRUE(b.appendRow({cells.begin(), cells.end()}));
 }
 
 void writePriceList(const QString& grade, const std::vector<PriceRow>& rows) {

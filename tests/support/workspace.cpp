@@ -91,12 +91,11 @@ void Workspace::openQuote(const QString& customer, const std::vector<QuoteRow>& 
   TableBinding writer;
   writer.setFile(QuoteTablePath(customer));
   for (const auto& r : rows) {
-    writer.insertRows(writer.rowCount() + 1, 1);
-    const int row = writer.rowCount();
-    writer.setCell(row, quote_column::kName, r.name);
-    writer.setCell(row, quote_column::kPrice, r.price);
-    writer.setCell(row, quote_column::kSubtotal, r.subtotal);
-    for (size_t k = 0; k < r.parts.size(); ++k) writer.setCell(row, quote_column::kFirstPart + int(k), r.parts[k]);
+    std::vector<QString> cells = rowCells(
+        {{quote_column::kName, r.name}, {quote_column::kPrice, r.price}, {quote_column::kSubtotal, r.subtotal}});
+    cells.resize(size_t(quote_column::kFirstPart - 1));
+    cells.insert(cells.end(), r.parts.begin(), r.parts.end());
+    static_cast<void>(writer.appendRow(cells));  // a row that could not be written fails the test's checks
   }
   writer.setFile(QString());
 
@@ -107,7 +106,7 @@ void Workspace::openQuote(const QString& customer, const std::vector<QuoteRow>& 
   w.LabelPartBoxes(parts);
   w.HideCoverPicture();
   w.ShowCustomerQuote(customer);
-  w.binding().first();
+  static_cast<void>(w.binding().first());  // just opened: nothing to store
 }
 
 bool coverInFront(const MainControls& w) { return w.workArea->children().constLast() == w.cover; }
