@@ -535,8 +535,10 @@ QString shownText(const QString& text, const QByteArray& stored, qsizetype encod
 
 class TableImpl;
 
-// Process-wide: path → open table, most recently opened last.
+// Process-wide: path → open table, most recently opened last. It learns of the files
+// replaced or removed behind its back from the moment it is made: before, it held nothing.
 struct Store {
+  Store() { files::observeReplacements(&forgetFile); }
   struct Entry {
     QString key;
     QString memoKey;
