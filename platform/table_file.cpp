@@ -1,6 +1,8 @@
 #include "platform/table_file.h"
 
 #include "platform/files.h"
+#include "platform/table_format.h"
+#include "platform/table_io.h"
 #include "platform/text.h"
 
 #include <QDateTime>
@@ -24,18 +26,9 @@ namespace tarvano::tables {
 
 namespace {
 
-constexpr qint64 kHeaderSize = 116;
-constexpr qint64 kDescriptorSize = 72;
-constexpr qint64 kBlockSize = 512;
 // The kernel copies a write into the file page by page; a kill between two pages lands only
 // part of it.
 constexpr qint64 kPageSize = 4096;
-constexpr quint32 kPrefixLength = 4;  // the record's live/deleted flag
-constexpr int kNameBytes = 20;
-constexpr quint32 kLive = 0;
-constexpr quint32 kDeleted = 1;
-// Far above any real table; a larger number in a header is damage, not a table.
-constexpr quint32 kMaxRecordLength = 1 << 20;
 // Closed tables kept open for the next opener (re-pricing reopens a price list per item).
 constexpr size_t kCacheLimit = 32;
 // Deleted records are squeezed out once they outnumber the live ones and at least this many.
@@ -44,72 +37,8 @@ constexpr int kCompactAfter = 16;
 // compacts the companion once its dead blocks outnumber the live ones, and long-text writes
 // alone start a squeeze once at least this many blocks are dead.
 constexpr qint64 kCompactMemoAfter = 64;
-// Companion header: next free block (informative) and the number of blocks dropped from its
-// front by compaction (0 in a companion never compacted).
-constexpr qint64 kNextBlockAt = 16;
-constexpr qint64 kDroppedAt = 20;
-
-constexpr char kVersion[4] = {0, 0, 1, 0};
-
-quint32 u32At(const char* p) { return qFromLittleEndian<quint32>(p); }
-void putU32(char* p, quint32 v) { qToLittleEndian(v, p); }
 
 QString keyFor(const QString& path) { return QDir::cleanPath(files::localPath(path)); }
-
-// The file as the user knows it: relative to the run directory when it lies inside.
-QString shownPath(const QString& path) {
-  const QString run = files::runDirectory() + u'/';
-  return path.startsWith(run) ? path.mid(run.size()) : path;
-}
-
-void report(const QString& path, const QString& fault) {
-  std::fprintf(stderr, "tarvano: %s: %s\n", shownPath(path).toUtf8().constData(), fault.toUtf8().constData());
-}
-
-bool writeAt(int fd, const char* data, qint64 size, qint64 offset) {
-  while (size > 0) {
-    const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= n;
-    offset += n;
-  }
-  return true;
-}
-
-bool writeU32At(int fd, quint32 v, qint64 offset) {
-  char b[4];
-  putU32(b, v);
-  return writeAt(fd, b, 4, offset);
-}
-
-bool readInto(int fd, qint64 offset, qint64 size, char* out) {
-  qint64 done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(fd, out + done, size_t(size - done), off_t(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += n;
-  }
-  return true;
-}
-
-bool readAt(int fd, qint64 offset, qint64 size, QByteArray* out) {
-  out->resize(size);
-  return readInto(fd, offset, size, out->data());
-}
-
-// Reads on from the end of `bytes` until it holds the file's first `size` bytes.
-bool readOnTo(int fd, qint64 size, QByteArray* bytes) {
-  const qint64 had = bytes->size();
-  bytes->resize(size);
-  return readInto(fd, had, size - had, bytes->data() + had);
-}
-
-bool readAll(int fd, qint64 size, QByteArray* out) { return readAt(fd, 0, size, out); }
 
 struct FileId {
   dev_t dev = 0;
@@ -121,150 +50,6 @@ struct FileId {
 
 FileId idOf(const struct stat& st) {
   return {st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
-// A file descriptor that closes itself.
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() { reset(); }
-  Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
-  Fd& operator=(Fd&& o) noexcept {
-    if (this != &o) {
-      reset();
-      fd_ = std::exchange(o.fd_, -1);
-    }
-    return *this;
-  }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
-
-// Opens for writing when allowed, else for reading only (a table on a read-only medium
-// still reads). Without blocking, so a FIFO in the file's place cannot hang the opener
-// before the caller finds it is no regular file.
-Fd openFile(const QString& path, bool* writable) {
-  const QByteArray name = QFile::encodeName(path);
-  int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-  *writable = fd >= 0;
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-    fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  return Fd(fd);
-}
-
-// Why a file could not be opened, in the words of the layer's other lines.
-const char* openFault(int error, bool companion) {
-  if (error == ENOENT) return companion ? "missing companion file" : "missing";
-  if (error == EISDIR) return companion ? "companion file is not a regular file" : "not a regular file";
-  return companion ? "companion file cannot be opened" : "cannot be opened";
-}
-
-QString decodeText(const char* p, qint64 width) {
-  const void* zero = std::memchr(p, 0, size_t(width));
-  const qint64 n = zero ? static_cast<const char*>(zero) - p : width;
-  return n == 0 ? QString() : text::fromGbk(QByteArrayView(p, n));
-}
-
-qint64 blocksFor(qint64 bytes) { return (4 + bytes + kBlockSize - 1) / kBlockSize; }
-
-// A compacted companion no longer holds the blocks before `dropped`: block n lies at file
-// block n - dropped, so the pointers of the records keep their meaning.
-qint64 blockOffset(quint32 block, quint32 dropped) { return (qint64(block) - dropped) * kBlockSize; }
-
-// Why a nonzero memo pointer names no whole value inside the companion, or null when it does:
-// the words that go between "a long text points" and the companion's name. Values are
-// written before the pointers that name them, so either fault is damage: a companion cut
-// short, or a pointer that no table wrote. Which of the two files is at fault cannot be
-// told, so the line names both.
-const char* memoFault(const QByteArray& memo, quint32 dropped, quint32 block) {
-  if (block <= dropped) return "before the first block of";
-  const qint64 at = blockOffset(block, dropped);
-  if (at + 4 > memo.size() || u32At(memo.constData() + at) > memo.size() - at - 4) return "past the end of";
-  return nullptr;
-}
-
-// A memo value: u32 byte length + GBK bytes at its first block.
-QByteArrayView memoValue(const QByteArray& memo, quint32 dropped, quint32 block) {
-  const qint64 at = blockOffset(block, dropped);
-  return QByteArrayView(memo.constData() + at + 4, u32At(memo.constData() + at));
-}
-
-struct Layout {
-  std::vector<Field> fields;
-  std::vector<quint32> offsets;
-  quint32 recordLength = 0;
-  quint32 recordCount = 0;
-  qint64 dataStart = 0;
-  qint64 recordsEnd() const { return dataStart + qint64(recordCount) * recordLength; }
-};
-
-// Reads and checks the fixed header, then the descriptors, against the file size, and leaves
-// the bytes read in `head`; returns the fault or null. Nothing past the descriptors is read,
-// so a large file that is no table is refused after its first bytes.
-const char* readLayout(int fd, qint64 size, QByteArray* head, Layout* out) {
-  if (size < kHeaderSize) return "truncated header";
-  if (!readAt(fd, 0, kHeaderSize, head)) return "cannot be read";
-  const char* d = head->constData();
-  if (std::memcmp(d, "WEDB", 4) != 0) return "not a table file (wrong magic)";
-  if (std::memcmp(d + 4, kVersion, 4) != 0) return "unknown table format version";
-  if (u32At(d + 20) != kPrefixLength) return "impossible record prefix length";
-  const quint32 recordLength = u32At(d + 24);
-  if (recordLength <= kPrefixLength || recordLength > kMaxRecordLength) return "impossible record length";
-  const quint32 fieldCount = u32At(d + 112);
-  if (fieldCount == 0 || fieldCount > recordLength - kPrefixLength) return "impossible field count";
-  const qint64 dataStart = kHeaderSize + qint64(fieldCount) * kDescriptorSize;
-  if (dataStart > size) return "truncated field descriptors";
-  if (!readOnTo(fd, dataStart, head)) return "cannot be read";
-  d = head->constData();
-
-  struct Span {
-    quint32 begin, end;
-  };
-  std::vector<Span> spans;
-  spans.reserve(fieldCount);
-  out->fields.reserve(fieldCount);
-  out->offsets.reserve(fieldCount);
-  for (quint32 i = 0; i < fieldCount; ++i) {
-    const char* fd = d + kHeaderSize + qint64(i) * kDescriptorSize;
-    const quint32 type = u32At(fd + 20);
-    const quint32 offset = u32At(fd + 24);
-    const quint32 width = u32At(fd + 28);
-    if (type != kText && type != kMemo) return "impossible field type";
-    if ((type == kMemo) != (width == 0)) return "impossible field width";
-    const quint32 span = type == kMemo ? 4 : width;
-    if (offset < kPrefixLength || offset > recordLength || span > recordLength - offset)
-      return "impossible field offset";
-    spans.push_back({offset, offset + span});
-    out->fields.push_back({decodeText(fd, kNameBytes), int(type), int(width)});
-    out->offsets.push_back(offset);
-  }
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
-  for (size_t i = 1; i < spans.size(); ++i)
-    if (spans[i].begin < spans[i - 1].end) return "overlapping fields";
-
-  out->recordLength = recordLength;
-  out->recordCount = u32At(d + 16);
-  out->dataStart = dataStart;
-  if (out->recordsEnd() > size) return "truncated record area";
-  return nullptr;
-}
-
-// The companion's header (its first block, or all of a shorter file) against its size.
-const char* checkMemoHeader(const QByteArray& head, qint64 size) {
-  if (size < kBlockSize || head.size() < kBlockSize) return "truncated companion file";
-  if (std::memcmp(head.constData(), "WEDT", 4) != 0 || std::memcmp(head.constData() + 4, kVersion, 4) != 0)
-    return "corrupt companion file";
-  if (u32At(head.constData() + kDroppedAt) + (size + kBlockSize - 1) / kBlockSize > qint64(UINT32_MAX))
-    return "corrupt companion file";
-  return nullptr;
 }
 
 // A cell write whose changed bytes lie on two pages is journalled: its old and new bytes go
@@ -513,18 +298,6 @@ Fd createJournal(const QString& journalPath, const QString& table, mode_t tableM
     return {};
   }
   return fd;
-}
-
-double daysSince1899(const QDateTime& t) {
-  const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0));
-  return double(origin.msecsTo(t)) / 86400000.0;
-}
-
-// A text cell's stored bytes: a reader stops at the first zero byte, so the stored text
-// does too, and it ends where the column does, never inside a character.
-QByteArray storedTextBytes(QByteArray gbk, int width) {
-  if (const qsizetype zero = gbk.indexOf('\0'); zero >= 0) gbk.truncate(zero);
-  return text::cutGbk(gbk, width);
 }
 
 // What a reader will decode from the stored bytes; unless something was cut or could not be
@@ -1090,74 +863,7 @@ void trimStore() {
   }
 }
 
-QByteArray descriptorImage(const std::vector<Field>& fields, quint32* recordLength) {
-  QByteArray out(qsizetype(fields.size()) * kDescriptorSize, '\0');
-  quint32 offset = kPrefixLength;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    char* d = out.data() + qsizetype(i) * kDescriptorSize;
-    const QByteArray name = text::cutGbk(text::toGbk(fields[i].name), kNameBytes);
-    std::memcpy(d, name.constData(), size_t(name.size()));
-    const bool memo = fields[i].type == kMemo;
-    putU32(d + 20, quint32(fields[i].type));
-    putU32(d + 24, offset);
-    putU32(d + 28, memo ? 0 : quint32(fields[i].width));
-    offset += memo ? 4 : quint32(fields[i].width);
-  }
-  *recordLength = offset;
-  return out;
-}
-
-bool validFields(const std::vector<Field>& fields) {
-  if (fields.empty()) return false;
-  qint64 length = kPrefixLength;
-  for (const Field& f : fields) {
-    if (f.type == kMemo) length += 4;
-    else if (f.type == kText && f.width > 0) length += f.width;
-    else return false;
-  }
-  return length <= kMaxRecordLength;
-}
-
 }  // namespace
-
-QString memoPathFor(const QString& tablePath) {
-  const QString p = files::localPath(tablePath);
-  const qsizetype dot = p.lastIndexOf(u'.');
-  const qsizetype slash = p.lastIndexOf(u'/');
-  return (dot > slash ? p.left(dot) : p) + QStringLiteral(".EDT");
-}
-
-QByteArray tableImage(const std::vector<Field>& fields, double creation) {
-  quint32 recordLength = 0;
-  const QByteArray descriptors = descriptorImage(fields, &recordLength);
-  QByteArray out(kHeaderSize, '\0');
-  char* h = out.data();
-  std::memcpy(h, "WEDB", 4);
-  std::memcpy(h + 4, kVersion, 4);
-  qToLittleEndian(std::bit_cast<quint64>(creation), h + 8);
-  putU32(h + 16, 0);
-  putU32(h + 20, kPrefixLength);
-  putU32(h + 24, recordLength);
-  putU32(h + 112, quint32(fields.size()));
-  return out + descriptors;
-}
-
-QByteArray memoImage(double creation) {
-  QByteArray out(kBlockSize, '\0');
-  std::memcpy(out.data(), "WEDT", 4);
-  std::memcpy(out.data() + 4, kVersion, 4);
-  qToLittleEndian(std::bit_cast<quint64>(creation), out.data() + 8);
-  putU32(out.data() + 16, 1);  // block 0 is this header
-  return out;
-}
-
-bool createTable(const QString& path, const std::vector<Field>& fields) {
-  if (!validFields(fields)) return false;
-  const double now = daysSince1899(QDateTime::currentDateTime());
-  // The table first: a kill in between leaves a new empty table beside the old companion,
-  // which it never points into.
-  return files::writeFile(path, tableImage(fields, now)) && files::writeFile(memoPathFor(path), memoImage(now));
-}
 
 TablePtr openTable(const QString& path) {
   const QString key = keyFor(path);

@@ -1,17 +1,6 @@
 #pragma once
-// The ".edb" table files and their ".EDT" long-text companions.
-//
-// Header: "WEDB", 00 00 01 00, creation time (double, days since 30 Dec 1899), record
-// count, record prefix length, record length, 84 zero bytes, field count and one 72-byte
-// descriptor per field (name in GBK, type 10 text or 12 memo, offset, width). Records
-// follow the descriptors; a text cell holds GBK bytes padded with zero bytes, a memo cell
-// the number of its block in the companion file (0 for an empty text).
-//
-// Companion: a 512-byte header ("WEDT", 00 00 01 00, creation time, next free block, the
-// number of blocks compaction dropped from its front), then 512-byte blocks; a value is its
-// u32 byte length and GBK bytes from its first block on. Block n lies at file block n minus
-// the dropped ones, so compacting the companion never renumbers what a table names. A memo
-// pointer that names no whole value makes the table damaged ("no table").
+// The ".edb" table files and their ".EDT" long-text companions, whose bytes table_format.h
+// lays out.
 //
 // Neither a kill nor a power cut leaves a cell holding part of its new text: a write whose
 // changed bytes lie on two pages first puts its old and new bytes into a hidden journal
