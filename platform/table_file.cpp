@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/table_format.h"
 #include "platform/table_io.h"
+#include "platform/table_journal.h"
 #include "platform/text.h"
 
 #include <QDateTime>
@@ -26,9 +27,6 @@ namespace tarvano::tables {
 
 namespace {
 
-// The kernel copies a write into the file page by page; a kill between two pages lands only
-// part of it.
-constexpr qint64 kPageSize = 4096;
 // Closed tables kept open for the next opener (re-pricing reopens a price list per item).
 constexpr size_t kCacheLimit = 32;
 // Deleted records are squeezed out once they outnumber the live ones and at least this many.
@@ -50,254 +48,6 @@ struct FileId {
 
 FileId idOf(const struct stat& st) {
   return {st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
-// A cell write whose changed bytes lie on two pages is journalled: its old and new bytes go
-// into a file beside the table, and reach the disk, before the write starts. The kernel may
-// put the write's two pages on the disk in either order at any time after, so a journal that
-// waited for the table's own sync could be missing just when a power cut tears the cell.
-// The next opener puts the old bytes back where it finds a mix of old and new ones; a kill
-// or a power cut thereby leaves the cell's old text or its new one, never a mix.
-//
-// The journal file stays open with its table and is written in place: each span between two
-// syncs of the table writes its records from the file's start on, the first one over the
-// last span's, under a new span number, so the opener reads the records of the last span
-// only and stops at the first one of an earlier span, at the end of the file, or at a record
-// never written whole (its write never started). A sync voids the journal by zeroing its
-// first bytes. Rewriting a file in place costs one flush of its data per journalled write;
-// making the file afresh each time would cost a flush of the folder's metadata as well.
-//
-// Within a span the records' ranges never overlap (a write over journalled bytes first syncs
-// the table and starts a new span), so the opener judges each record alone, by what the
-// bytes at its offsets hold now: all old or all new, nothing to do; each byte one or the
-// other, a torn write to undo; anything else, the journal speaks of other bytes and is
-// dropped untouched, since undoing on a guess could only roll a newer text back.
-//
-// Record: "TVJ3", u32 n, u64 offset, u64 span number, the table's device, inode, size and
-// creation time (u64 each), the n old bytes, the n new bytes, the u64 checksum of everything
-// before it. A journal that says nothing starts with four zero bytes.
-constexpr char kJournalMagic[4] = {'T', 'V', 'J', '3'};
-constexpr qint64 kJournalHeader = 56;
-constexpr qint64 kChecksumBytes = 8;
-
-// Not cryptographic: it tells a whole record from a torn or a damaged one.
-quint64 digest(QByteArrayView b) {
-  quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(b.size());
-  const char* p = b.data();
-  qsizetype n = b.size();
-  auto mix = [&h](quint64 w) {
-    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 29;
-  };
-  for (; n >= 8; p += 8, n -= 8) mix(qFromLittleEndian<quint64>(p));
-  quint64 last = 0;
-  std::memcpy(&last, p, size_t(n));
-  mix(last);
-  h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
-  return h ^ (h >> 33);
-}
-
-// What binds a journal to the one file it was written for. A copy written over the table in
-// place keeps its device and inode but seldom its size, and a new table that got the inode
-// of a deleted one has another creation time; what the size and the time let through, the
-// old-or-new test of the bytes catches.
-struct TableId {
-  quint64 dev = 0, ino = 0, size = 0, created = 0;
-  bool operator==(const TableId&) const = default;
-};
-
-TableId tableIdOf(const struct stat& st, const QByteArray& head) {
-  return {quint64(st.st_dev), quint64(st.st_ino), quint64(st.st_size),
-          qFromLittleEndian<quint64>(head.constData() + 8)};
-}
-
-QByteArray journalRecord(quint64 span, const TableId& id, qint64 at, QByteArrayView oldBytes,
-                         QByteArrayView newBytes) {
-  const qint64 n = oldBytes.size();
-  QByteArray r(kJournalHeader + 2 * n + kChecksumBytes, '\0');
-  char* p = r.data();
-  std::memcpy(p, kJournalMagic, 4);
-  putU32(p + 4, quint32(n));
-  qToLittleEndian(quint64(at), p + 8);
-  qToLittleEndian(span, p + 16);
-  qToLittleEndian(id.dev, p + 24);
-  qToLittleEndian(id.ino, p + 32);
-  qToLittleEndian(id.size, p + 40);
-  qToLittleEndian(id.created, p + 48);
-  std::memcpy(p + kJournalHeader, oldBytes.data(), size_t(n));
-  std::memcpy(p + kJournalHeader + n, newBytes.data(), size_t(n));
-  const qint64 body = kJournalHeader + 2 * n;
-  qToLittleEndian(digest(QByteArrayView(p, body)), p + body);
-  return r;
-}
-
-struct JournalEntry {
-  quint64 span = 0;
-  TableId id;
-  qint64 at = 0;
-  QByteArray oldBytes, newBytes;
-  qint64 length() const { return kJournalHeader + 2 * oldBytes.size() + kChecksumBytes; }
-};
-
-enum class RecordRead { Whole, End, Damaged };
-
-// The record at `offset`, the first of the journal when `first` is null, else one that
-// follows it in its span. The journal ends, without a word, where the file does, where a
-// record the file ends inside was being written when a kill came (its write never started),
-// and where the remains of an earlier span begin; a first record that is all zero bytes is a
-// journal that says nothing. A record of its full length that fails its checksum was torn
-// or damaged where it lies.
-RecordRead readJournalRecord(int fd, qint64 offset, qint64 size, const JournalEntry* first, JournalEntry* out) {
-  QByteArray head;
-  if (size - offset < kJournalHeader) return RecordRead::End;
-  if (!readAt(fd, offset, kJournalHeader, &head)) return RecordRead::Damaged;
-  const char* h = head.constData();
-  if (std::memcmp(h, kJournalMagic, 4) != 0) return first || u32At(h) == 0 ? RecordRead::End : RecordRead::Damaged;
-  if (first && qFromLittleEndian<quint64>(h + 16) != first->span) return RecordRead::End;
-  const qint64 n = u32At(h + 4);
-  if (n == 0 || n > kMaxRecordLength) return RecordRead::Damaged;
-  const qint64 body = kJournalHeader + 2 * n;
-  if (size - offset < body + kChecksumBytes) return RecordRead::End;
-  QByteArray r;
-  if (!readAt(fd, offset, body + kChecksumBytes, &r)) return RecordRead::Damaged;
-  const char* p = r.constData();
-  if (qFromLittleEndian<quint64>(p + body) != digest(QByteArrayView(p, body))) return RecordRead::Damaged;
-  out->at = qint64(qFromLittleEndian<quint64>(p + 8) & 0x7FFFFFFFFFFFFFFFull);
-  out->span = qFromLittleEndian<quint64>(p + 16);
-  out->id = {qFromLittleEndian<quint64>(p + 24), qFromLittleEndian<quint64>(p + 32),
-             qFromLittleEndian<quint64>(p + 40), qFromLittleEndian<quint64>(p + 48)};
-  out->oldBytes = r.mid(kJournalHeader, n);
-  out->newBytes = r.mid(kJournalHeader + n, n);
-  return RecordRead::Whole;
-}
-
-QString journalPathFor(const QString& key) {
-  const qsizetype slash = key.lastIndexOf(u'/');
-  return key.left(slash + 1) + u'.' + key.mid(slash + 1) + QStringLiteral(".journal");
-}
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Whether the path (not following a link) names the file `fd` refers to.
-bool namesFile(const QString& path, int fd) {
-  struct stat mine, named;
-  return ::fstat(fd, &mine) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0 && sameFile(mine, named);
-}
-
-// Removes the journal's name while it still names the file `fd` refers to: whatever stands
-// there by now (another opener's journal) stays.
-void unlinkJournal(const QString& path, int fd) {
-  if (namesFile(path, fd)) ::unlink(QFile::encodeName(path).constData());
-}
-
-bool overlaps(const std::vector<std::pair<qint64, qint64>>& ranges, qint64 from, qint64 to) {
-  return std::any_of(ranges.begin(), ranges.end(), [&](const auto& r) { return from < r.second && r.first < to; });
-}
-
-// What the opener makes of the journal beside a table it opens: it undoes the writes a kill
-// or a power cut tore, drops a journal that speaks of other bytes, and removes the journal,
-// each with one line naming the table. Returns the fault when torn bytes ought to go back
-// and cannot, which makes the table no table and keeps the journal for later.
-const char* recoverFromJournal(const QString& table, const QString& journalPath, int fd, const TableId& id,
-                               const Layout& layout, bool writable) {
-  const QByteArray name = QFile::encodeName(journalPath);
-  Fd journal(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat jst;
-  if (!journal) {
-    if (errno == ENOENT) return nullptr;
-    if (errno != ELOOP) return "its journal cannot be read";
-  }
-  if (!journal || ::fstat(journal.get(), &jst) != 0 || !S_ISREG(jst.st_mode)) {
-    // The name is the journal's own; a link, FIFO or device found there was never written by
-    // a table, and leaving it would refuse every journalled write to come.
-    report(table, ::unlink(name.constData()) == 0 ? "a link, a FIFO or a device in its journal's place was removed"
-                                                  : "something that is no journal stands in its journal's place");
-    return nullptr;
-  }
-
-  std::vector<JournalEntry> entries;
-  RecordRead last = RecordRead::End;
-  for (qint64 offset = 0;;) {
-    JournalEntry e;
-    last = readJournalRecord(journal.get(), offset, jst.st_size, entries.empty() ? nullptr : &entries.front(), &e);
-    if (last != RecordRead::Whole) break;
-    offset += e.length();
-    entries.push_back(std::move(e));
-  }
-  if (last == RecordRead::Damaged) report(table, "a journal record never written whole was dropped");
-
-  enum State { kUntouched, kComplete, kTorn, kForeign };
-  std::vector<State> states;
-  bool foreign = false, torn = false;
-  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
-  for (size_t i = 0; i < entries.size() && !foreign; ++i) {
-    const JournalEntry& e = entries[i];
-    const qint64 n = e.oldBytes.size();
-    if (e.id != id) {
-      report(table, "a journal written for another file was dropped");
-      unlinkJournal(journalPath, journal.get());
-      return nullptr;
-    }
-    QByteArray now;
-    const bool inRecords = e.at >= layout.dataStart && e.at + n <= layout.recordsEnd();
-    const bool apart = i == 0 || entries[i - 1].at + entries[i - 1].oldBytes.size() <= e.at;
-    State s = inRecords && apart && readAt(fd, e.at, n, &now) ? kTorn : kForeign;
-    if (s == kTorn && now == e.oldBytes) s = kUntouched;
-    if (s == kTorn && now == e.newBytes) s = kComplete;
-    for (qint64 b = 0; s == kTorn && b < n; ++b)
-      if (now[b] != e.oldBytes[b] && now[b] != e.newBytes[b]) s = kForeign;
-    foreign = s == kForeign;
-    torn = torn || s == kTorn;
-    states.push_back(s);
-  }
-  if (foreign) {
-    report(table, "a journal that does not match the table's bytes was dropped");
-    unlinkJournal(journalPath, journal.get());
-    return nullptr;
-  }
-  if (torn) {
-    if (!writable) return "a write was cut short and the file is read-only";
-    for (size_t i = 0; i < entries.size(); ++i) {
-      const JournalEntry& e = entries[i];
-      if (states[i] == kTorn && !writeAt(fd, e.oldBytes.constData(), e.oldBytes.size(), e.at))
-        return "a write was cut short and cannot be undone";
-    }
-    if (::fdatasync(fd) != 0) return "a write was cut short and cannot be undone";
-    report(table, "a write cut short was undone from its journal");
-  }
-  unlinkJournal(journalPath, journal.get());
-  return nullptr;
-}
-
-// The journal holds the table's bytes: whoever may read the table may read it, nobody else,
-// whatever the umask made of the mode it was created with.
-bool followMode(int journal, mode_t tableMode) {
-  struct stat st;
-  if (::fstat(journal, &st) != 0) return false;
-  return (st.st_mode & 0777) == (tableMode & 0777) || ::fchmod(journal, tableMode & 0777) == 0;
-}
-
-// The journal is made under its own name only and as a file of its own: a link there could
-// point a table's bytes at any other file (as root, any file at all), and a FIFO or a device
-// would take them elsewhere or block the writer. Whatever stands there is left alone and the
-// write is refused, with one line naming the table.
-Fd createJournal(const QString& journalPath, const QString& table, mode_t tableMode) {
-  Fd fd(::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-               0600));
-  const int error = fd ? 0 : errno;
-  struct stat st;
-  const bool own = fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
-  if (!own) {
-    report(table, error == 0 || error == ELOOP || error == ENXIO
-                      ? "the write was refused: a link, a FIFO or a device stands in its journal's place"
-                      : "the write was refused: no journal can be made beside it");
-    return {};
-  }
-  if (::ftruncate(fd.get(), 0) != 0 || !followMode(fd.get(), tableMode)) {
-    report(table, "the write was refused: no journal can be made beside it");
-    return {};
-  }
-  return fd;
 }
 
 // What a reader will decode from the stored bytes; unless something was cut or could not be
@@ -329,6 +79,7 @@ Store& store() {
 class TableImpl final : public Table, public std::enable_shared_from_this<TableImpl> {
  public:
   static std::shared_ptr<TableImpl> load(const QString& key, QString* faultPath, QString* fault);
+  explicit TableImpl(const QString& key) : path_(key), memoPath_(memoPathFor(key)), journal_(key) {}
   ~TableImpl() override;
 
   QString path() const override { return path_; }
@@ -375,11 +126,7 @@ class TableImpl final : public Table, public std::enable_shared_from_this<TableI
   bool hasColumn(int column) const { return column >= 1 && column <= columnCount(); }
   qint64 recordAt(quint32 record) const { return layout_.dataStart + qint64(record) * layout_.recordLength; }
   bool writeInPlace(qint64 at, QByteArrayView bytes);
-  bool journal(qint64 at, QByteArrayView bytes);
-  bool settleJournal();
-  void closeSpan();
-  bool voidJournal();
-  void dropJournal();
+  bool settleJournal() { return journal_.settle(fd_.get()); }
   qint64 memoBlocksOf(const Row& row, size_t column) const;
   qint64 deadMemoBlocks() const { return memoFileBlocks_ - 1 - liveMemoBlocks_; }
   quint32 appendMemo(const QByteArray& bytes);
@@ -389,7 +136,6 @@ class TableImpl final : public Table, public std::enable_shared_from_this<TableI
 
   QString path_;
   QString memoPath_;
-  QString journalPath_;
   Layout layout_;
   std::vector<Row> rows_;
   // The file's bytes up to the last counted record, as the disk holds them: the old bytes a
@@ -403,13 +149,7 @@ class TableImpl final : public Table, public std::enable_shared_from_this<TableI
   qint64 liveMemoBlocks_ = 0;
   Fd fd_;
   Fd memoFd_;
-  // The journal: the span under way (its number, the bytes of its records, the ranges they
-  // speak of), and the ranges of the last span's records, which a journal that was voided
-  // without a flush may still speak of after a power cut.
-  Fd journalFd_;
-  quint64 span_ = 0;
-  qint64 spanBytes_ = 0;
-  std::vector<std::pair<qint64, qint64>> journalled_, lastSpan_;
+  Journal journal_;
   bool writable_ = false;
   bool dirty_ = false;
   bool memoDirty_ = false;
@@ -420,10 +160,7 @@ class TableImpl final : public Table, public std::enable_shared_from_this<TableI
 
 std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPath, QString* fault) {
   *faultPath = key;
-  auto t = std::make_shared<TableImpl>();
-  t->path_ = key;
-  t->memoPath_ = memoPathFor(key);
-  t->journalPath_ = journalPathFor(key);
+  auto t = std::make_shared<TableImpl>(key);
   bool writable = false;
   t->fd_ = openFile(key, &writable);
   if (!t->fd_) {
@@ -437,7 +174,7 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
   }
   QByteArray head;
   const char* f = readLayout(t->fd_.get(), st.st_size, &head, &t->layout_);
-  if (!f) f = recoverFromJournal(key, t->journalPath_, t->fd_.get(), tableIdOf(st, head), t->layout_, writable);
+  if (!f) f = recoverFromJournal(key, t->journal_.path(), t->fd_.get(), tableIdOf(st, head), t->layout_, writable);
   if (f) {
     *fault = QString::fromLatin1(f);
     return nullptr;
@@ -527,7 +264,7 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
 TableImpl::~TableImpl() {
   if (listed_) std::erase(store().changed, this);
   // A journal whose writes cannot be made durable stays for the next opener.
-  if (settleJournal()) dropJournal();
+  if (settleJournal()) journal_.drop();
 }
 
 void TableImpl::changed(bool memo) {
@@ -553,9 +290,9 @@ bool TableImpl::writeInPlace(qint64 at, QByteArrayView bytes) {
   // one of them is written over, and a record of the last span is voided for good before a
   // write that no record of its own replaces it changes its bytes.
   const bool crosses = from / kPageSize != (to - 1) / kPageSize;
-  if (overlaps(journalled_, from, to) && !settleJournal()) return false;
-  if (!crosses && overlaps(lastSpan_, from, to) && !voidJournal()) return false;
-  if (crosses && !journal(from, changed)) return false;
+  if (journal_.spanSpeaksOf(from, to) && !settleJournal()) return false;
+  if (!crosses && journal_.lastSpanSpeaksOf(from, to) && !journal_.voidLastSpan()) return false;
+  if (crosses && !journal_.write(fd_.get(), image_, from, changed)) return false;
   if (!writeAt(fd_.get(), changed.data(), changed.size(), from)) {
     // Part of it may have landed: what the image says must stay what the disk holds.
     QByteArray now;
@@ -565,67 +302,6 @@ bool TableImpl::writeInPlace(qint64 at, QByteArrayView bytes) {
   }
   std::memcpy(image_.data() + from, changed.data(), size_t(changed.size()));
   return true;
-}
-
-bool TableImpl::journal(qint64 at, QByteArrayView bytes) {
-  struct stat st;
-  if (::fstat(fd_.get(), &st) != 0) return false;
-  if (spanBytes_ == 0) {
-    // A new span starts at the file's start. The name may have been removed or taken over
-    // since the last span, by an opener or by anyone who may write the folder.
-    if (journalFd_ && !namesFile(journalPath_, journalFd_.get())) {
-      journalFd_.reset();
-      lastSpan_.clear();  // no opener finds those records any more
-    }
-    if (!journalFd_ && !(journalFd_ = createJournal(journalPath_, path_, st.st_mode))) return false;
-    if (!followMode(journalFd_.get(), st.st_mode)) return false;  // the table's mode may have changed since
-    ++span_;
-  }
-  const QByteArray record =
-      journalRecord(span_, tableIdOf(st, image_), at, QByteArrayView(image_.constData() + at, bytes.size()), bytes);
-  // On the disk before the write starts. A record that fails to go in is written over by the
-  // next one; the opener takes it for the end of the journal.
-  if (!writeAt(journalFd_.get(), record.constData(), record.size(), spanBytes_) || ::fdatasync(journalFd_.get()) != 0)
-    return false;
-  if (spanBytes_ == 0) lastSpan_.clear();  // the first record of a span hides every earlier one
-  spanBytes_ += record.size();
-  journalled_.emplace_back(at, at + bytes.size());
-  return true;
-}
-
-// Makes the span's writes durable, after which its records have nothing more to say.
-bool TableImpl::settleJournal() {
-  if (spanBytes_ == 0) return true;
-  if (::fdatasync(fd_.get()) != 0) return false;
-  closeSpan();
-  return true;
-}
-
-// Once the table was made durable: voids the journal, without a flush (a power cut may bring
-// the records back, every write they speak of complete, and writeInPlace keeps it so).
-void TableImpl::closeSpan() {
-  if (spanBytes_ == 0) return;
-  writeU32At(journalFd_.get(), 0, 0);
-  lastSpan_ = std::move(journalled_);
-  journalled_.clear();
-  spanBytes_ = 0;
-}
-
-// Voids the journal for good, before a write changes bytes a record of the last span speaks of.
-bool TableImpl::voidJournal() {
-  if (!writeU32At(journalFd_.get(), 0, 0) || ::fdatasync(journalFd_.get()) != 0) return false;
-  lastSpan_.clear();
-  return true;
-}
-
-// The table is closed or replaced: once its writes are durable, the journal goes.
-void TableImpl::dropJournal() {
-  if (!journalFd_) return;
-  unlinkJournal(journalPath_, journalFd_.get());
-  journalFd_.reset();
-  spanBytes_ = 0;
-  journalled_.clear();
-  lastSpan_.clear();
 }
 
 // From the text the cell shows: close enough for deciding when to compact, and exact for
@@ -801,7 +477,7 @@ void TableImpl::compact() {
   if (memoDirty_ && memoFd_) ::fdatasync(memoFd_.get());
   // The old file stays until the new one is in place, holding what the journal speaks of.
   if (!settleJournal()) return;
-  dropJournal();
+  journal_.drop();
   if (!files::writeFile(path_, image)) return;
 
   struct stat st;
@@ -841,9 +517,9 @@ void TableImpl::compact() {
 void TableImpl::sync() {
   // The companion first: a pointer that reaches the disk finds its text there.
   if (memoDirty_ && memoFd_ && ::fdatasync(memoFd_.get()) == 0) memoDirty_ = false;
-  if ((dirty_ || spanBytes_ > 0) && fd_ && ::fdatasync(fd_.get()) == 0) {
+  if ((dirty_ || journal_.inSpan()) && fd_ && ::fdatasync(fd_.get()) == 0) {
     dirty_ = false;
-    closeSpan();
+    journal_.closeSpan();
   }
 }
 
