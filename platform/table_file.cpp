@@ -1,25 +1,16 @@
 #include "platform/table_file.h"
 
 #include "platform/files.h"
-#include "platform/table_format.h"
-#include "platform/table_io.h"
-#include "platform/table_journal.h"
+#include "platform/table_impl.h"
+#include "platform/table_store.h"
 #include "platform/text.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <list>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +18,6 @@ namespace tarvano::tables {
 
 namespace {
 
-// Closed tables kept open for the next opener (re-pricing reopens a price list per item).
-constexpr size_t kCacheLimit = 32;
 // Deleted records are squeezed out once they outnumber the live ones and at least this many.
 constexpr int kCompactAfter = 16;
 // Every changed long text leaves its old blocks behind in the companion. A squeeze also
@@ -36,127 +25,13 @@ constexpr int kCompactAfter = 16;
 // alone start a squeeze once at least this many blocks are dead.
 constexpr qint64 kCompactMemoAfter = 64;
 
-QString keyFor(const QString& path) { return QDir::cleanPath(files::localPath(path)); }
-
-struct FileId {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = -1;
-  qint64 mtimeNs = 0;
-  bool operator==(const FileId&) const = default;
-};
-
-FileId idOf(const struct stat& st) {
-  return {st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
 // What a reader will decode from the stored bytes; unless something was cut or could not be
 // encoded, that is the text itself.
 QString shownText(const QString& text, const QByteArray& stored, qsizetype encodedSize) {
   return stored.size() == encodedSize && text.isValidUtf16() ? text : text::fromGbk(stored);
 }
 
-class TableImpl;
-
-// Process-wide: path → open table, most recently opened last. It learns of the files
-// replaced or removed behind its back from the moment it is made: before, it held nothing.
-struct Store {
-  Store() { files::observeReplacements(&forgetFile); }
-  struct Entry {
-    QString key;
-    QString memoKey;
-    std::shared_ptr<TableImpl> table;
-  };
-  std::list<Entry> entries;
-  std::vector<TableImpl*> changed;  // since the last syncAll; a table leaves it when it goes
-};
-
-Store& store() {
-  static Store s;
-  return s;
-}
-
-class TableImpl final : public Table, public std::enable_shared_from_this<TableImpl> {
- public:
-  static std::shared_ptr<TableImpl> load(const QString& key, QString* faultPath, QString* fault);
-  explicit TableImpl(const QString& key) : path_(key), memoPath_(memoPathFor(key)), journal_(key) {}
-  ~TableImpl() override;
-
-  QString path() const override { return path_; }
-  int rowCount() const override { return int(rows_.size()); }
-  int columnCount() const override { return int(layout_.fields.size()); }
-  const Field& field(int column) const override {
-    static const Field none;
-    return hasColumn(column) ? layout_.fields[size_t(column - 1)] : none;
-  }
-  int columnOf(const QString& name) const override {
-    for (size_t i = 0; i < layout_.fields.size(); ++i)
-      if (layout_.fields[i].name == name) return int(i) + 1;
-    return 0;
-  }
-  QString cell(int row, int column) const override {
-    return hasRow(row) && hasColumn(column) ? rows_[size_t(row - 1)].cells[size_t(column - 1)] : QString();
-  }
-  bool setCell(int row, int column, const QString& text) override;
-  bool appendRow(const std::vector<QString>& cells) override;
-  bool deleteRow(int row) override;
-  void sync() override;
-
-  // Whether the file at the path is still the one this table holds. Our own writes since
-  // the last look change size and time too; they are taken as ours when the file is the
-  // same one (device and inode), so a write costs no extra system call.
-  bool matches(const struct stat& st) {
-    const FileId now = idOf(st);
-    if (written_ && now.dev == id_.dev && now.ino == id_.ino) {
-      id_ = now;
-      written_ = false;
-    }
-    return now == id_;
-  }
-  const QString& memoPath() const { return memoPath_; }
-  void unlist() { listed_ = false; }
-
- private:
-  struct Row {
-    quint32 record;
-    std::vector<QString> cells;
-  };
-
-  bool hasRow(int row) const { return row >= 1 && row <= rowCount(); }
-  bool hasColumn(int column) const { return column >= 1 && column <= columnCount(); }
-  qint64 recordAt(quint32 record) const { return layout_.dataStart + qint64(record) * layout_.recordLength; }
-  bool writeInPlace(qint64 at, QByteArrayView bytes);
-  bool settleJournal() { return journal_.settle(fd_.get()); }
-  qint64 memoBlocksOf(const Row& row, size_t column) const;
-  qint64 deadMemoBlocks() const { return memoFileBlocks_ - 1 - liveMemoBlocks_; }
-  quint32 appendMemo(const QByteArray& bytes);
-  bool copyLiveMemos(QByteArray* image, QByteArray* companion);
-  void changed(bool memo);
-  void compact();
-
-  QString path_;
-  QString memoPath_;
-  Layout layout_;
-  std::vector<Row> rows_;
-  // The file's bytes up to the last counted record, as the disk holds them: the old bytes a
-  // journalled write keeps, and the records a squeeze copies.
-  QByteArray image_;
-  int deletedRecords_ = 0;
-  // The companion: its length in blocks (header included, a partial last block counted), the
-  // blocks dropped from its front, and the blocks that live records' texts occupy.
-  qint64 memoFileBlocks_ = 0;
-  quint32 memoDropped_ = 0;
-  qint64 liveMemoBlocks_ = 0;
-  Fd fd_;
-  Fd memoFd_;
-  Journal journal_;
-  bool writable_ = false;
-  bool dirty_ = false;
-  bool memoDirty_ = false;
-  bool listed_ = false;  // in the store's list of tables changed since the last syncAll
-  bool written_ = false;  // since id_ was taken
-  FileId id_;
-};
+}  // namespace
 
 std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPath, QString* fault) {
   *faultPath = key;
@@ -520,67 +395,6 @@ void TableImpl::sync() {
   if ((dirty_ || journal_.inSpan()) && fd_ && ::fdatasync(fd_.get()) == 0) {
     dirty_ = false;
     journal_.closeSpan();
-  }
-}
-
-void dropEntry(std::list<Store::Entry>::iterator it) { store().entries.erase(it); }
-
-// Lets go of the least recently opened tables that no binding holds any more.
-void trimStore() {
-  auto& entries = store().entries;
-  for (auto it = entries.begin(); entries.size() > kCacheLimit && it != entries.end();) {
-    if (it->table.use_count() == 1) {
-      auto gone = it++;
-      gone->table->sync();  // closed for good: what it wrote goes to the disk now
-      dropEntry(gone);
-    } else {
-      ++it;
-    }
-  }
-}
-
-}  // namespace
-
-TablePtr openTable(const QString& path) {
-  const QString key = keyFor(path);
-  auto& entries = store().entries;
-  auto it = std::find_if(entries.begin(), entries.end(), [&](const Store::Entry& e) { return e.key == key; });
-  struct stat st;
-  const bool present = ::stat(QFile::encodeName(key).constData(), &st) == 0;
-  if (it != entries.end()) {
-    if (present && it->table->matches(st)) {
-      entries.splice(entries.end(), entries, it);  // most recently opened last
-      return it->table;
-    }
-    dropEntry(it);  // replaced or changed behind our back: read it afresh
-  }
-  QString faultPath, fault;
-  auto table = TableImpl::load(key, &faultPath, &fault);
-  if (!table) {
-    report(faultPath, fault);
-    return nullptr;
-  }
-  entries.push_back({key, keyFor(table->memoPath()), table});
-  trimStore();
-  return table;
-}
-
-void forgetFile(const QString& path) {
-  const QString key = keyFor(path);
-  auto& entries = store().entries;
-  for (auto it = entries.begin(); it != entries.end();) {
-    auto next = std::next(it);
-    if (it->key == key || it->memoKey == key) dropEntry(it);
-    it = next;
-  }
-}
-
-void syncAll() {
-  auto changed = std::move(store().changed);
-  store().changed.clear();
-  for (TableImpl* t : changed) {
-    t->unlist();
-    t->sync();
   }
 }
 
