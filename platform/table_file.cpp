@@ -33,82 +33,111 @@ QString shownText(const QString& text, const QByteArray& stored, qsizetype encod
 
 }  // namespace
 
+// Opens the table file and reads its layout and its counted records, then its companion and
+// its rows. A fault at any step makes it no table; `faultPath` names the file at fault.
 std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPath, QString* fault) {
   *faultPath = key;
   auto t = std::make_shared<TableImpl>(key);
   bool writable = false;
-  t->fd_ = openFile(key, &writable);
-  if (!t->fd_) {
-    *fault = QString::fromLatin1(openFault(errno, false));
-    return nullptr;
-  }
   struct stat st;
-  if (::fstat(t->fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    *fault = QStringLiteral("not a regular file");
-    return nullptr;
-  }
-  QByteArray head;
-  const char* f = readLayout(t->fd_.get(), st.st_size, &head, &t->layout_);
-  if (!f) f = recoverFromJournal(key, t->journal_.path(), t->fd_.get(), tableIdOf(st, head), t->layout_, writable);
-  if (f) {
-    *fault = QString::fromLatin1(f);
-    return nullptr;
-  }
+  QByteArray bytes;
+  if (!t->open(&writable, &st, fault) || !t->readLayout(st, writable, &bytes, fault)) return nullptr;
   files::removeStaleTemporaries(QFileInfo(key).absolutePath());
-  // Only the counted records: bytes past them are an append a kill interrupted.
+  if (!t->readRecords(&st, &bytes, fault)) return nullptr;
   const Layout& l = t->layout_;
-  QByteArray bytes = std::move(head);
-  if (::fstat(t->fd_.get(), &st) != 0 || !readOnTo(t->fd_.get(), l.recordsEnd(), &bytes)) {
-    *fault = QStringLiteral("cannot be read");
-    return nullptr;
-  }
-
   const bool hasMemo = std::any_of(l.fields.begin(), l.fields.end(), [](const Field& f) { return f.type == kMemo; });
   QByteArray memo;
   if (hasMemo) {
     *faultPath = t->memoPath_;
-    bool memoWritable = false;
-    t->memoFd_ = openFile(t->memoPath_, &memoWritable);
-    if (!t->memoFd_) {
-      *fault = QString::fromLatin1(openFault(errno, true));
-      return nullptr;
-    }
-    struct stat mst;
-    if (::fstat(t->memoFd_.get(), &mst) != 0 || !S_ISREG(mst.st_mode)) {
-      *fault = QStringLiteral("companion file is not a regular file");
-      return nullptr;
-    }
-    // Its header first, so a large file that is no companion is refused unread.
-    if (mst.st_size >= kBlockSize && !readAt(t->memoFd_.get(), 0, kBlockSize, &memo)) {
-      *fault = QStringLiteral("companion file cannot be read");
-      return nullptr;
-    }
-    if ((f = checkMemoHeader(memo, mst.st_size))) {
-      *fault = QString::fromLatin1(f);
-      return nullptr;
-    }
-    if (!readOnTo(t->memoFd_.get(), mst.st_size, &memo)) {
-      *fault = QStringLiteral("companion file cannot be read");
-      return nullptr;
-    }
-    t->memoDropped_ = u32At(memo.constData() + kDroppedAt);
-    t->memoFileBlocks_ = (memo.size() + kBlockSize - 1) / kBlockSize;
-    writable = writable && memoWritable;
+    if (!t->openCompanion(&writable, &memo, fault)) return nullptr;
     *faultPath = key;
   }
+  if (!t->readRows(bytes, memo, fault)) return nullptr;
+  t->image_ = std::move(bytes);
+  t->writable_ = writable;
+  t->id_ = idOf(st);
+  return t;
+}
 
+bool TableImpl::open(bool* writable, struct stat* st, QString* fault) {
+  fd_ = openFile(path_, writable);
+  if (!fd_) {
+    *fault = QString::fromLatin1(openFault(errno, false));
+    return false;
+  }
+  if (::fstat(fd_.get(), st) != 0 || !S_ISREG(st->st_mode)) {
+    *fault = QStringLiteral("not a regular file");
+    return false;
+  }
+  return true;
+}
+
+// The layout, once the journal has undone what a kill or a power cut tore; `head` keeps the
+// bytes read.
+bool TableImpl::readLayout(const struct stat& st, bool writable, QByteArray* head, QString* fault) {
+  const char* f = tables::readLayout(fd_.get(), st.st_size, head, &layout_);
+  if (!f) f = recoverFromJournal(path_, journal_.path(), fd_.get(), tableIdOf(st, *head), layout_, writable);
+  if (f) *fault = QString::fromLatin1(f);
+  return !f;
+}
+
+// Only the counted records: bytes past them are an append a kill interrupted. `st` is taken
+// afresh, since the journal may have written to the file.
+bool TableImpl::readRecords(struct stat* st, QByteArray* bytes, QString* fault) {
+  if (::fstat(fd_.get(), st) != 0 || !readOnTo(fd_.get(), layout_.recordsEnd(), bytes)) {
+    *fault = QStringLiteral("cannot be read");
+    return false;
+  }
+  return true;
+}
+
+// The whole companion; one that cannot be written makes the table read-only.
+bool TableImpl::openCompanion(bool* writable, QByteArray* memo, QString* fault) {
+  bool memoWritable = false;
+  memoFd_ = openFile(memoPath_, &memoWritable);
+  if (!memoFd_) {
+    *fault = QString::fromLatin1(openFault(errno, true));
+    return false;
+  }
+  struct stat mst;
+  if (::fstat(memoFd_.get(), &mst) != 0 || !S_ISREG(mst.st_mode)) {
+    *fault = QStringLiteral("companion file is not a regular file");
+    return false;
+  }
+  // Its header first, so a large file that is no companion is refused unread.
+  if (mst.st_size >= kBlockSize && !readAt(memoFd_.get(), 0, kBlockSize, memo)) {
+    *fault = QStringLiteral("companion file cannot be read");
+    return false;
+  }
+  if (const char* f = checkMemoHeader(*memo, mst.st_size)) {
+    *fault = QString::fromLatin1(f);
+    return false;
+  }
+  if (!readOnTo(memoFd_.get(), mst.st_size, memo)) {
+    *fault = QStringLiteral("companion file cannot be read");
+    return false;
+  }
+  memoDropped_ = u32At(memo->constData() + kDroppedAt);
+  memoFileBlocks_ = (memo->size() + kBlockSize - 1) / kBlockSize;
+  *writable = *writable && memoWritable;
+  return true;
+}
+
+// The live records' cells, from the records in `bytes` and the long texts in `memo`.
+bool TableImpl::readRows(const QByteArray& bytes, const QByteArray& memo, QString* fault) {
+  const Layout& l = layout_;
   const size_t columns = l.fields.size();
-  t->rows_.reserve(l.recordCount);
+  rows_.reserve(l.recordCount);
   for (quint32 r = 0; r < l.recordCount; ++r) {
-    const char* rec = bytes.constData() + t->recordAt(r);
+    const char* rec = bytes.constData() + recordAt(r);
     const quint32 flag = u32At(rec);
     if (flag == kDeleted) {
-      ++t->deletedRecords_;
+      ++deletedRecords_;
       continue;
     }
     if (flag != kLive) {
       *fault = QStringLiteral("corrupt record flag");
-      return nullptr;
+      return false;
     }
     Row row{r, std::vector<QString>(columns)};
     for (size_t c = 0; c < columns; ++c) {
@@ -119,21 +148,18 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
       }
       const quint32 block = u32At(p);
       if (block == 0) continue;
-      if ((f = memoFault(memo, t->memoDropped_, block))) {
+      if (const char* f = memoFault(memo, memoDropped_, block)) {
         // The pointer lives in the table, so the line starts there.
-        *fault = QStringLiteral("a long text points %1 %2").arg(QString::fromLatin1(f), shownPath(t->memoPath_));
-        return nullptr;
+        *fault = QStringLiteral("a long text points %1 %2").arg(QString::fromLatin1(f), shownPath(memoPath_));
+        return false;
       }
-      const QByteArrayView value = memoValue(memo, t->memoDropped_, block);
+      const QByteArrayView value = memoValue(memo, memoDropped_, block);
       row.cells[c] = text::fromGbk(value);
-      t->liveMemoBlocks_ += blocksFor(value.size());
+      liveMemoBlocks_ += blocksFor(value.size());
     }
-    t->rows_.push_back(std::move(row));
+    rows_.push_back(std::move(row));
   }
-  t->image_ = std::move(bytes);
-  t->writable_ = writable;
-  t->id_ = idOf(st);
-  return t;
+  return true;
 }
 
 TableImpl::~TableImpl() {
