@@ -1,6 +1,8 @@
 #pragma once
-// The ".edb" table files and their ".EDT" long-text companions, whose bytes table_format.h
-// lays out.
+// The ".edb" table files and their ".EDT" long-text companions: the table layer's API, the
+// one header of it the rest of the program includes. The layer's own headers hold the rest:
+// table_format.h the bytes, table_journal.h the journal, table_store.h the store of open
+// tables, table_impl.h the open table and table_io.h their reads and writes by descriptor.
 //
 // Neither a kill nor a power cut leaves a cell holding part of its new text: a write whose
 // changed bytes lie on two pages first puts its old and new bytes into a hidden journal
@@ -10,7 +12,8 @@
 // whose bytes fit neither text is dropped untouched, with a line on stderr.
 //
 // Open tables live in a process-wide store, written through to the operating system at
-// every change, so every holder of one file sees the same rows and reopening is cheap.
+// every change, so every holder of one file sees the same rows and reopening is cheap. A file
+// that files::writeFile replaces or files::removeFile removes leaves the store at once.
 #include <QByteArray>
 #include <QString>
 
