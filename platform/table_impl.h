@@ -79,6 +79,7 @@ class TableImpl final : public Table, public std::enable_shared_from_this<TableI
   bool readRecords(struct stat* st, QByteArray* bytes, QString* fault);
   bool openCompanion(bool* writable, QByteArray* memo, QString* fault);
   bool readRows(const QByteArray& bytes, const QByteArray& memo, QString* fault);
+
   bool hasRow(int row) const { return row >= 1 && row <= rowCount(); }
   bool hasColumn(int column) const { return column >= 1 && column <= columnCount(); }
   qint64 recordAt(quint32 record) const { return layout_.dataStart + qint64(record) * layout_.recordLength; }
