@@ -1,7 +1,5 @@
 #include "platform/files.h"
 
-#include "platform/table_file.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +11,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,6 +24,15 @@ namespace {
 QString& runDirOverride() {
   static QString dir;
   return dir;
+}
+
+std::vector<ReplacedObserver>& observers() {
+  static std::vector<ReplacedObserver> list;
+  return list;
+}
+
+void replaced(const QString& path) {
+  for (const ReplacedObserver observer : observers()) observer(path);
 }
 
 bool writeAll(int fd, QByteArrayView bytes) {
@@ -215,7 +223,7 @@ bool writeFile(const QString& path, QByteArrayView bytes, Access access) {
       return false;
     }
     syncDirectory(info.absolutePath());
-    tables::forgetFile(target);
+    replaced(target);
     return true;
   }
   return false;
@@ -245,7 +253,7 @@ bool copyFile(const QString& from, const QString& to) {
 
 bool removeFile(const QString& path) {
   const QString p = localPath(path);
-  tables::forgetFile(p);
+  replaced(p);
   return QFile::remove(p);
 }
 
@@ -257,5 +265,7 @@ void syncDirectory(const QString& dir) {
   ::fsync(fd);
   ::close(fd);
 }
+
+void observeReplacements(ReplacedObserver observer) { observers().push_back(observer); }
 
 }  // namespace tarvano::files

@@ -57,4 +57,10 @@ bool isDirectory(const QString& path);
 // Forces the folder's entries (a rename into it) to the disk.
 void syncDirectory(const QString& dir);
 
+// A layer that keeps a copy of files' contents (the table store) registers here once and is
+// told, with the file's local path, of every file writeFile replaced (just after the rename)
+// and every file removeFile removes (just before), so it drops its copy at that moment.
+using ReplacedObserver = void (*)(const QString& path);
+void observeReplacements(ReplacedObserver observer);
+
 }  // namespace tarvano::files

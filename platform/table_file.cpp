@@ -1,22 +1,16 @@
 #include "platform/table_file.h"
 
 #include "platform/files.h"
+#include "platform/table_impl.h"
+#include "platform/table_store.h"
 #include "platform/text.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <list>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,508 +18,12 @@ namespace tarvano::tables {
 
 namespace {
 
-constexpr qint64 kHeaderSize = 116;
-constexpr qint64 kDescriptorSize = 72;
-constexpr qint64 kBlockSize = 512;
-// The kernel copies a write into the file page by page; a kill between two pages lands only
-// part of it.
-constexpr qint64 kPageSize = 4096;
-constexpr quint32 kPrefixLength = 4;  // the record's live/deleted flag
-constexpr int kNameBytes = 20;
-constexpr quint32 kLive = 0;
-constexpr quint32 kDeleted = 1;
-// Far above any real table; a larger number in a header is damage, not a table.
-constexpr quint32 kMaxRecordLength = 1 << 20;
-// Closed tables kept open for the next opener (re-pricing reopens a price list per item).
-constexpr size_t kCacheLimit = 32;
 // Deleted records are squeezed out once they outnumber the live ones and at least this many.
 constexpr int kCompactAfter = 16;
 // Every changed long text leaves its old blocks behind in the companion. A squeeze also
 // compacts the companion once its dead blocks outnumber the live ones, and long-text writes
 // alone start a squeeze once at least this many blocks are dead.
 constexpr qint64 kCompactMemoAfter = 64;
-// Companion header: next free block (informative) and the number of blocks dropped from its
-// front by compaction (0 in a companion never compacted).
-constexpr qint64 kNextBlockAt = 16;
-constexpr qint64 kDroppedAt = 20;
-
-constexpr char kVersion[4] = {0, 0, 1, 0};
-
-quint32 u32At(const char* p) { return qFromLittleEndian<quint32>(p); }
-void putU32(char* p, quint32 v) { qToLittleEndian(v, p); }
-
-QString keyFor(const QString& path) { return QDir::cleanPath(files::localPath(path)); }
-
-// The file as the user knows it: relative to the run directory when it lies inside.
-QString shownPath(const QString& path) {
-  const QString run = files::runDirectory() + u'/';
-  return path.startsWith(run) ? path.mid(run.size()) : path;
-}
-
-void report(const QString& path, const QString& fault) {
-  std::fprintf(stderr, "tarvano: %s: %s\n", shownPath(path).toUtf8().constData(), fault.toUtf8().constData());
-}
-
-bool writeAt(int fd, const char* data, qint64 size, qint64 offset) {
-  while (size > 0) {
-    const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= n;
-    offset += n;
-  }
-  return true;
-}
-
-bool writeU32At(int fd, quint32 v, qint64 offset) {
-  char b[4];
-  putU32(b, v);
-  return writeAt(fd, b, 4, offset);
-}
-
-bool readInto(int fd, qint64 offset, qint64 size, char* out) {
-  qint64 done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(fd, out + done, size_t(size - done), off_t(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += n;
-  }
-  return true;
-}
-
-bool readAt(int fd, qint64 offset, qint64 size, QByteArray* out) {
-  out->resize(size);
-  return readInto(fd, offset, size, out->data());
-}
-
-// Reads on from the end of `bytes` until it holds the file's first `size` bytes.
-bool readOnTo(int fd, qint64 size, QByteArray* bytes) {
-  const qint64 had = bytes->size();
-  bytes->resize(size);
-  return readInto(fd, had, size - had, bytes->data() + had);
-}
-
-bool readAll(int fd, qint64 size, QByteArray* out) { return readAt(fd, 0, size, out); }
-
-struct FileId {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = -1;
-  qint64 mtimeNs = 0;
-  bool operator==(const FileId&) const = default;
-};
-
-FileId idOf(const struct stat& st) {
-  return {st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
-// A file descriptor that closes itself.
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() { reset(); }
-  Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
-  Fd& operator=(Fd&& o) noexcept {
-    if (this != &o) {
-      reset();
-      fd_ = std::exchange(o.fd_, -1);
-    }
-    return *this;
-  }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
-
-// Opens for writing when allowed, else for reading only (a table on a read-only medium
-// still reads). Without blocking, so a FIFO in the file's place cannot hang the opener
-// before the caller finds it is no regular file.
-Fd openFile(const QString& path, bool* writable) {
-  const QByteArray name = QFile::encodeName(path);
-  int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-  *writable = fd >= 0;
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-    fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  return Fd(fd);
-}
-
-// Why a file could not be opened, in the words of the layer's other lines.
-const char* openFault(int error, bool companion) {
-  if (error == ENOENT) return companion ? "missing companion file" : "missing";
-  if (error == EISDIR) return companion ? "companion file is not a regular file" : "not a regular file";
-  return companion ? "companion file cannot be opened" : "cannot be opened";
-}
-
-QString decodeText(const char* p, qint64 width) {
-  const void* zero = std::memchr(p, 0, size_t(width));
-  const qint64 n = zero ? static_cast<const char*>(zero) - p : width;
-  return n == 0 ? QString() : text::fromGbk(QByteArrayView(p, n));
-}
-
-qint64 blocksFor(qint64 bytes) { return (4 + bytes + kBlockSize - 1) / kBlockSize; }
-
-// A compacted companion no longer holds the blocks before `dropped`: block n lies at file
-// block n - dropped, so the pointers of the records keep their meaning.
-qint64 blockOffset(quint32 block, quint32 dropped) { return (qint64(block) - dropped) * kBlockSize; }
-
-// Why a nonzero memo pointer names no whole value inside the companion, or null when it does:
-// the words that go between "a long text points" and the companion's name. Values are
-// written before the pointers that name them, so either fault is damage: a companion cut
-// short, or a pointer that no table wrote. Which of the two files is at fault cannot be
-// told, so the line names both.
-const char* memoFault(const QByteArray& memo, quint32 dropped, quint32 block) {
-  if (block <= dropped) return "before the first block of";
-  const qint64 at = blockOffset(block, dropped);
-  if (at + 4 > memo.size() || u32At(memo.constData() + at) > memo.size() - at - 4) return "past the end of";
-  return nullptr;
-}
-
-// A memo value: u32 byte length + GBK bytes at its first block.
-QByteArrayView memoValue(const QByteArray& memo, quint32 dropped, quint32 block) {
-  const qint64 at = blockOffset(block, dropped);
-  return QByteArrayView(memo.constData() + at + 4, u32At(memo.constData() + at));
-}
-
-struct Layout {
-  std::vector<Field> fields;
-  std::vector<quint32> offsets;
-  quint32 recordLength = 0;
-  quint32 recordCount = 0;
-  qint64 dataStart = 0;
-  qint64 recordsEnd() const { return dataStart + qint64(recordCount) * recordLength; }
-};
-
-// Reads and checks the fixed header, then the descriptors, against the file size, and leaves
-// the bytes read in `head`; returns the fault or null. Nothing past the descriptors is read,
-// so a large file that is no table is refused after its first bytes.
-const char* readLayout(int fd, qint64 size, QByteArray* head, Layout* out) {
-  if (size < kHeaderSize) return "truncated header";
-  if (!readAt(fd, 0, kHeaderSize, head)) return "cannot be read";
-  const char* d = head->constData();
-  if (std::memcmp(d, "WEDB", 4) != 0) return "not a table file (wrong magic)";
-  if (std::memcmp(d + 4, kVersion, 4) != 0) return "unknown table format version";
-  if (u32At(d + 20) != kPrefixLength) return "impossible record prefix length";
-  const quint32 recordLength = u32At(d + 24);
-  if (recordLength <= kPrefixLength || recordLength > kMaxRecordLength) return "impossible record length";
-  const quint32 fieldCount = u32At(d + 112);
-  if (fieldCount == 0 || fieldCount > recordLength - kPrefixLength) return "impossible field count";
-  const qint64 dataStart = kHeaderSize + qint64(fieldCount) * kDescriptorSize;
-  if (dataStart > size) return "truncated field descriptors";
-  if (!readOnTo(fd, dataStart, head)) return "cannot be read";
-  d = head->constData();
-
-  struct Span {
-    quint32 begin, end;
-  };
-  std::vector<Span> spans;
-  spans.reserve(fieldCount);
-  out->fields.reserve(fieldCount);
-  out->offsets.reserve(fieldCount);
-  for (quint32 i = 0; i < fieldCount; ++i) {
-    const char* fd = d + kHeaderSize + qint64(i) * kDescriptorSize;
-    const quint32 type = u32At(fd + 20);
-    const quint32 offset = u32At(fd + 24);
-    const quint32 width = u32At(fd + 28);
-    if (type != kText && type != kMemo) return "impossible field type";
-    if ((type == kMemo) != (width == 0)) return "impossible field width";
-    const quint32 span = type == kMemo ? 4 : width;
-    if (offset < kPrefixLength || offset > recordLength || span > recordLength - offset)
-      return "impossible field offset";
-    spans.push_back({offset, offset + span});
-    out->fields.push_back({decodeText(fd, kNameBytes), int(type), int(width)});
-    out->offsets.push_back(offset);
-  }
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
-  for (size_t i = 1; i < spans.size(); ++i)
-    if (spans[i].begin < spans[i - 1].end) return "overlapping fields";
-
-  out->recordLength = recordLength;
-  out->recordCount = u32At(d + 16);
-  out->dataStart = dataStart;
-  if (out->recordsEnd() > size) return "truncated record area";
-  return nullptr;
-}
-
-// The companion's header (its first block, or all of a shorter file) against its size.
-const char* checkMemoHeader(const QByteArray& head, qint64 size) {
-  if (size < kBlockSize || head.size() < kBlockSize) return "truncated companion file";
-  if (std::memcmp(head.constData(), "WEDT", 4) != 0 || std::memcmp(head.constData() + 4, kVersion, 4) != 0)
-    return "corrupt companion file";
-  if (u32At(head.constData() + kDroppedAt) + (size + kBlockSize - 1) / kBlockSize > qint64(UINT32_MAX))
-    return "corrupt companion file";
-  return nullptr;
-}
-
-// A cell write whose changed bytes lie on two pages is journalled: its old and new bytes go
-// into a file beside the table, and reach the disk, before the write starts. The kernel may
-// put the write's two pages on the disk in either order at any time after, so a journal that
-// waited for the table's own sync could be missing just when a power cut tears the cell.
-// The next opener puts the old bytes back where it finds a mix of old and new ones; a kill
-// or a power cut thereby leaves the cell's old text or its new one, never a mix.
-//
-// The journal file stays open with its table and is written in place: each span between two
-// syncs of the table writes its records from the file's start on, the first one over the
-// last span's, under a new span number, so the opener reads the records of the last span
-// only and stops at the first one of an earlier span, at the end of the file, or at a record
-// never written whole (its write never started). A sync voids the journal by zeroing its
-// first bytes. Rewriting a file in place costs one flush of its data per journalled write;
-// making the file afresh each time would cost a flush of the folder's metadata as well.
-//
-// Within a span the records' ranges never overlap (a write over journalled bytes first syncs
-// the table and starts a new span), so the opener judges each record alone, by what the
-// bytes at its offsets hold now: all old or all new, nothing to do; each byte one or the
-// other, a torn write to undo; anything else, the journal speaks of other bytes and is
-// dropped untouched, since undoing on a guess could only roll a newer text back.
-//
-// Record: "TVJ3", u32 n, u64 offset, u64 span number, the table's device, inode, size and
-// creation time (u64 each), the n old bytes, the n new bytes, the u64 checksum of everything
-// before it. A journal that says nothing starts with four zero bytes.
-constexpr char kJournalMagic[4] = {'T', 'V', 'J', '3'};
-constexpr qint64 kJournalHeader = 56;
-constexpr qint64 kChecksumBytes = 8;
-
-// Not cryptographic: it tells a whole record from a torn or a damaged one.
-quint64 digest(QByteArrayView b) {
-  quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(b.size());
-  const char* p = b.data();
-  qsizetype n = b.size();
-  auto mix = [&h](quint64 w) {
-    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 29;
-  };
-  for (; n >= 8; p += 8, n -= 8) mix(qFromLittleEndian<quint64>(p));
-  quint64 last = 0;
-  std::memcpy(&last, p, size_t(n));
-  mix(last);
-  h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
-  return h ^ (h >> 33);
-}
-
-// What binds a journal to the one file it was written for. A copy written over the table in
-// place keeps its device and inode but seldom its size, and a new table that got the inode
-// of a deleted one has another creation time; what the size and the time let through, the
-// old-or-new test of the bytes catches.
-struct TableId {
-  quint64 dev = 0, ino = 0, size = 0, created = 0;
-  bool operator==(const TableId&) const = default;
-};
-
-TableId tableIdOf(const struct stat& st, const QByteArray& head) {
-  return {quint64(st.st_dev), quint64(st.st_ino), quint64(st.st_size),
-          qFromLittleEndian<quint64>(head.constData() + 8)};
-}
-
-QByteArray journalRecord(quint64 span, const TableId& id, qint64 at, QByteArrayView oldBytes,
-                         QByteArrayView newBytes) {
-  const qint64 n = oldBytes.size();
-  QByteArray r(kJournalHeader + 2 * n + kChecksumBytes, '\0');
-  char* p = r.data();
-  std::memcpy(p, kJournalMagic, 4);
-  putU32(p + 4, quint32(n));
-  qToLittleEndian(quint64(at), p + 8);
-  qToLittleEndian(span, p + 16);
-  qToLittleEndian(id.dev, p + 24);
-  qToLittleEndian(id.ino, p + 32);
-  qToLittleEndian(id.size, p + 40);
-  qToLittleEndian(id.created, p + 48);
-  std::memcpy(p + kJournalHeader, oldBytes.data(), size_t(n));
-  std::memcpy(p + kJournalHeader + n, newBytes.data(), size_t(n));
-  const qint64 body = kJournalHeader + 2 * n;
-  qToLittleEndian(digest(QByteArrayView(p, body)), p + body);
-  return r;
-}
-
-struct JournalEntry {
-  quint64 span = 0;
-  TableId id;
-  qint64 at = 0;
-  QByteArray oldBytes, newBytes;
-  qint64 length() const { return kJournalHeader + 2 * oldBytes.size() + kChecksumBytes; }
-};
-
-enum class RecordRead { Whole, End, Damaged };
-
-// The record at `offset`, the first of the journal when `first` is null, else one that
-// follows it in its span. The journal ends, without a word, where the file does, where a
-// record the file ends inside was being written when a kill came (its write never started),
-// and where the remains of an earlier span begin; a first record that is all zero bytes is a
-// journal that says nothing. A record of its full length that fails its checksum was torn
-// or damaged where it lies.
-RecordRead readJournalRecord(int fd, qint64 offset, qint64 size, const JournalEntry* first, JournalEntry* out) {
-  QByteArray head;
-  if (size - offset < kJournalHeader) return RecordRead::End;
-  if (!readAt(fd, offset, kJournalHeader, &head)) return RecordRead::Damaged;
-  const char* h = head.constData();
-  if (std::memcmp(h, kJournalMagic, 4) != 0) return first || u32At(h) == 0 ? RecordRead::End : RecordRead::Damaged;
-  if (first && qFromLittleEndian<quint64>(h + 16) != first->span) return RecordRead::End;
-  const qint64 n = u32At(h + 4);
-  if (n == 0 || n > kMaxRecordLength) return RecordRead::Damaged;
-  const qint64 body = kJournalHeader + 2 * n;
-  if (size - offset < body + kChecksumBytes) return RecordRead::End;
-  QByteArray r;
-  if (!readAt(fd, offset, body + kChecksumBytes, &r)) return RecordRead::Damaged;
-  const char* p = r.constData();
-  if (qFromLittleEndian<quint64>(p + body) != digest(QByteArrayView(p, body))) return RecordRead::Damaged;
-  out->at = qint64(qFromLittleEndian<quint64>(p + 8) & 0x7FFFFFFFFFFFFFFFull);
-  out->span = qFromLittleEndian<quint64>(p + 16);
-  out->id = {qFromLittleEndian<quint64>(p + 24), qFromLittleEndian<quint64>(p + 32),
-             qFromLittleEndian<quint64>(p + 40), qFromLittleEndian<quint64>(p + 48)};
-  out->oldBytes = r.mid(kJournalHeader, n);
-  out->newBytes = r.mid(kJournalHeader + n, n);
-  return RecordRead::Whole;
-}
-
-QString journalPathFor(const QString& key) {
-  const qsizetype slash = key.lastIndexOf(u'/');
-  return key.left(slash + 1) + u'.' + key.mid(slash + 1) + QStringLiteral(".journal");
-}
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Whether the path (not following a link) names the file `fd` refers to.
-bool namesFile(const QString& path, int fd) {
-  struct stat mine, named;
-  return ::fstat(fd, &mine) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0 && sameFile(mine, named);
-}
-
-// Removes the journal's name while it still names the file `fd` refers to: whatever stands
-// there by now (another opener's journal) stays.
-void unlinkJournal(const QString& path, int fd) {
-  if (namesFile(path, fd)) ::unlink(QFile::encodeName(path).constData());
-}
-
-bool overlaps(const std::vector<std::pair<qint64, qint64>>& ranges, qint64 from, qint64 to) {
-  return std::any_of(ranges.begin(), ranges.end(), [&](const auto& r) { return from < r.second && r.first < to; });
-}
-
-// What the opener makes of the journal beside a table it opens: it undoes the writes a kill
-// or a power cut tore, drops a journal that speaks of other bytes, and removes the journal,
-// each with one line naming the table. Returns the fault when torn bytes ought to go back
-// and cannot, which makes the table no table and keeps the journal for later.
-const char* recoverFromJournal(const QString& table, const QString& journalPath, int fd, const TableId& id,
-                               const Layout& layout, bool writable) {
-  const QByteArray name = QFile::encodeName(journalPath);
-  Fd journal(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat jst;
-  if (!journal) {
-    if (errno == ENOENT) return nullptr;
-    if (errno != ELOOP) return "its journal cannot be read";
-  }
-  if (!journal || ::fstat(journal.get(), &jst) != 0 || !S_ISREG(jst.st_mode)) {
-    // The name is the journal's own; a link, FIFO or device found there was never written by
-    // a table, and leaving it would refuse every journalled write to come.
-    report(table, ::unlink(name.constData()) == 0 ? "a link, a FIFO or a device in its journal's place was removed"
-                                                  : "something that is no journal stands in its journal's place");
-    return nullptr;
-  }
-
-  std::vector<JournalEntry> entries;
-  RecordRead last = RecordRead::End;
-  for (qint64 offset = 0;;) {
-    JournalEntry e;
-    last = readJournalRecord(journal.get(), offset, jst.st_size, entries.empty() ? nullptr : &entries.front(), &e);
-    if (last != RecordRead::Whole) break;
-    offset += e.length();
-    entries.push_back(std::move(e));
-  }
-  if (last == RecordRead::Damaged) report(table, "a journal record never written whole was dropped");
-
-  enum State { kUntouched, kComplete, kTorn, kForeign };
-  std::vector<State> states;
-  bool foreign = false, torn = false;
-  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
-  for (size_t i = 0; i < entries.size() && !foreign; ++i) {
-    const JournalEntry& e = entries[i];
-    const qint64 n = e.oldBytes.size();
-    if (e.id != id) {
-      report(table, "a journal written for another file was dropped");
-      unlinkJournal(journalPath, journal.get());
-      return nullptr;
-    }
-    QByteArray now;
-    const bool inRecords = e.at >= layout.dataStart && e.at + n <= layout.recordsEnd();
-    const bool apart = i == 0 || entries[i - 1].at + entries[i - 1].oldBytes.size() <= e.at;
-    State s = inRecords && apart && readAt(fd, e.at, n, &now) ? kTorn : kForeign;
-    if (s == kTorn && now == e.oldBytes) s = kUntouched;
-    if (s == kTorn && now == e.newBytes) s = kComplete;
-    for (qint64 b = 0; s == kTorn && b < n; ++b)
-      if (now[b] != e.oldBytes[b] && now[b] != e.newBytes[b]) s = kForeign;
-    foreign = s == kForeign;
-    torn = torn || s == kTorn;
-    states.push_back(s);
-  }
-  if (foreign) {
-    report(table, "a journal that does not match the table's bytes was dropped");
-    unlinkJournal(journalPath, journal.get());
-    return nullptr;
-  }
-  if (torn) {
-    if (!writable) return "a write was cut short and the file is read-only";
-    for (size_t i = 0; i < entries.size(); ++i) {
-      const JournalEntry& e = entries[i];
-      if (states[i] == kTorn && !writeAt(fd, e.oldBytes.constData(), e.oldBytes.size(), e.at))
-        return "a write was cut short and cannot be undone";
-    }
-    if (::fdatasync(fd) != 0) return "a write was cut short and cannot be undone";
-    report(table, "a write cut short was undone from its journal");
-  }
-  unlinkJournal(journalPath, journal.get());
-  return nullptr;
-}
-
-// The journal holds the table's bytes: whoever may read the table may read it, nobody else,
-// whatever the umask made of the mode it was created with.
-bool followMode(int journal, mode_t tableMode) {
-  struct stat st;
-  if (::fstat(journal, &st) != 0) return false;
-  return (st.st_mode & 0777) == (tableMode & 0777) || ::fchmod(journal, tableMode & 0777) == 0;
-}
-
-// The journal is made under its own name only and as a file of its own: a link there could
-// point a table's bytes at any other file (as root, any file at all), and a FIFO or a device
-// would take them elsewhere or block the writer. Whatever stands there is left alone and the
-// write is refused, with one line naming the table.
-Fd createJournal(const QString& journalPath, const QString& table, mode_t tableMode) {
-  Fd fd(::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-               0600));
-  const int error = fd ? 0 : errno;
-  struct stat st;
-  const bool own = fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
-  if (!own) {
-    report(table, error == 0 || error == ELOOP || error == ENXIO
-                      ? "the write was refused: a link, a FIFO or a device stands in its journal's place"
-                      : "the write was refused: no journal can be made beside it");
-    return {};
-  }
-  if (::ftruncate(fd.get(), 0) != 0 || !followMode(fd.get(), tableMode)) {
-    report(table, "the write was refused: no journal can be made beside it");
-    return {};
-  }
-  return fd;
-}
-
-double daysSince1899(const QDateTime& t) {
-  const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0));
-  return double(origin.msecsTo(t)) / 86400000.0;
-}
-
-// A text cell's stored bytes: a reader stops at the first zero byte, so the stored text
-// does too, and it ends where the column does, never inside a character.
-QByteArray storedTextBytes(QByteArray gbk, int width) {
-  if (const qsizetype zero = gbk.indexOf('\0'); zero >= 0) gbk.truncate(zero);
-  return text::cutGbk(gbk, width);
-}
 
 // What a reader will decode from the stored bytes; unless something was cut or could not be
 // encoded, that is the text itself.
@@ -533,195 +31,113 @@ QString shownText(const QString& text, const QByteArray& stored, qsizetype encod
   return stored.size() == encodedSize && text.isValidUtf16() ? text : text::fromGbk(stored);
 }
 
-class TableImpl;
+}  // namespace
 
-// Process-wide: path → open table, most recently opened last.
-struct Store {
-  struct Entry {
-    QString key;
-    QString memoKey;
-    std::shared_ptr<TableImpl> table;
-  };
-  std::list<Entry> entries;
-  std::vector<TableImpl*> changed;  // since the last syncAll; a table leaves it when it goes
-};
-
-Store& store() {
-  static Store s;
-  return s;
-}
-
-class TableImpl final : public Table, public std::enable_shared_from_this<TableImpl> {
- public:
-  static std::shared_ptr<TableImpl> load(const QString& key, QString* faultPath, QString* fault);
-  ~TableImpl() override;
-
-  QString path() const override { return path_; }
-  int rowCount() const override { return int(rows_.size()); }
-  int columnCount() const override { return int(layout_.fields.size()); }
-  const Field& field(int column) const override {
-    static const Field none;
-    return hasColumn(column) ? layout_.fields[size_t(column - 1)] : none;
-  }
-  int columnOf(const QString& name) const override {
-    for (size_t i = 0; i < layout_.fields.size(); ++i)
-      if (layout_.fields[i].name == name) return int(i) + 1;
-    return 0;
-  }
-  QString cell(int row, int column) const override {
-    return hasRow(row) && hasColumn(column) ? rows_[size_t(row - 1)].cells[size_t(column - 1)] : QString();
-  }
-  bool setCell(int row, int column, const QString& text) override;
-  bool appendRow(const std::vector<QString>& cells) override;
-  bool deleteRow(int row) override;
-  void sync() override;
-
-  // Whether the file at the path is still the one this table holds. Our own writes since
-  // the last look change size and time too; they are taken as ours when the file is the
-  // same one (device and inode), so a write costs no extra system call.
-  bool matches(const struct stat& st) {
-    const FileId now = idOf(st);
-    if (written_ && now.dev == id_.dev && now.ino == id_.ino) {
-      id_ = now;
-      written_ = false;
-    }
-    return now == id_;
-  }
-  const QString& memoPath() const { return memoPath_; }
-  void unlist() { listed_ = false; }
-
- private:
-  struct Row {
-    quint32 record;
-    std::vector<QString> cells;
-  };
-
-  bool hasRow(int row) const { return row >= 1 && row <= rowCount(); }
-  bool hasColumn(int column) const { return column >= 1 && column <= columnCount(); }
-  qint64 recordAt(quint32 record) const { return layout_.dataStart + qint64(record) * layout_.recordLength; }
-  bool writeInPlace(qint64 at, QByteArrayView bytes);
-  bool journal(qint64 at, QByteArrayView bytes);
-  bool settleJournal();
-  void closeSpan();
-  bool voidJournal();
-  void dropJournal();
-  qint64 memoBlocksOf(const Row& row, size_t column) const;
-  qint64 deadMemoBlocks() const { return memoFileBlocks_ - 1 - liveMemoBlocks_; }
-  quint32 appendMemo(const QByteArray& bytes);
-  bool copyLiveMemos(QByteArray* image, QByteArray* companion);
-  void changed(bool memo);
-  void compact();
-
-  QString path_;
-  QString memoPath_;
-  QString journalPath_;
-  Layout layout_;
-  std::vector<Row> rows_;
-  // The file's bytes up to the last counted record, as the disk holds them: the old bytes a
-  // journalled write keeps, and the records a squeeze copies.
-  QByteArray image_;
-  int deletedRecords_ = 0;
-  // The companion: its length in blocks (header included, a partial last block counted), the
-  // blocks dropped from its front, and the blocks that live records' texts occupy.
-  qint64 memoFileBlocks_ = 0;
-  quint32 memoDropped_ = 0;
-  qint64 liveMemoBlocks_ = 0;
-  Fd fd_;
-  Fd memoFd_;
-  // The journal: the span under way (its number, the bytes of its records, the ranges they
-  // speak of), and the ranges of the last span's records, which a journal that was voided
-  // without a flush may still speak of after a power cut.
-  Fd journalFd_;
-  quint64 span_ = 0;
-  qint64 spanBytes_ = 0;
-  std::vector<std::pair<qint64, qint64>> journalled_, lastSpan_;
-  bool writable_ = false;
-  bool dirty_ = false;
-  bool memoDirty_ = false;
-  bool listed_ = false;  // in the store's list of tables changed since the last syncAll
-  bool written_ = false;  // since id_ was taken
-  FileId id_;
-};
-
+// Opens the table file and reads its layout and its counted records, then its companion and
+// its rows. A fault at any step makes it no table; `faultPath` names the file at fault.
 std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPath, QString* fault) {
   *faultPath = key;
-  auto t = std::make_shared<TableImpl>();
-  t->path_ = key;
-  t->memoPath_ = memoPathFor(key);
-  t->journalPath_ = journalPathFor(key);
+  auto t = std::make_shared<TableImpl>(key);
   bool writable = false;
-  t->fd_ = openFile(key, &writable);
-  if (!t->fd_) {
-    *fault = QString::fromLatin1(openFault(errno, false));
-    return nullptr;
-  }
   struct stat st;
-  if (::fstat(t->fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    *fault = QStringLiteral("not a regular file");
-    return nullptr;
-  }
-  QByteArray head;
-  const char* f = readLayout(t->fd_.get(), st.st_size, &head, &t->layout_);
-  if (!f) f = recoverFromJournal(key, t->journalPath_, t->fd_.get(), tableIdOf(st, head), t->layout_, writable);
-  if (f) {
-    *fault = QString::fromLatin1(f);
-    return nullptr;
-  }
+  QByteArray bytes;
+  if (!t->open(&writable, &st, fault) || !t->readLayout(st, writable, &bytes, fault)) return nullptr;
   files::removeStaleTemporaries(QFileInfo(key).absolutePath());
-  // Only the counted records: bytes past them are an append a kill interrupted.
+  if (!t->readRecords(&st, &bytes, fault)) return nullptr;
   const Layout& l = t->layout_;
-  QByteArray bytes = std::move(head);
-  if (::fstat(t->fd_.get(), &st) != 0 || !readOnTo(t->fd_.get(), l.recordsEnd(), &bytes)) {
-    *fault = QStringLiteral("cannot be read");
-    return nullptr;
-  }
-
   const bool hasMemo = std::any_of(l.fields.begin(), l.fields.end(), [](const Field& f) { return f.type == kMemo; });
   QByteArray memo;
   if (hasMemo) {
     *faultPath = t->memoPath_;
-    bool memoWritable = false;
-    t->memoFd_ = openFile(t->memoPath_, &memoWritable);
-    if (!t->memoFd_) {
-      *fault = QString::fromLatin1(openFault(errno, true));
-      return nullptr;
-    }
-    struct stat mst;
-    if (::fstat(t->memoFd_.get(), &mst) != 0 || !S_ISREG(mst.st_mode)) {
-      *fault = QStringLiteral("companion file is not a regular file");
-      return nullptr;
-    }
-    // Its header first, so a large file that is no companion is refused unread.
-    if (mst.st_size >= kBlockSize && !readAt(t->memoFd_.get(), 0, kBlockSize, &memo)) {
-      *fault = QStringLiteral("companion file cannot be read");
-      return nullptr;
-    }
-    if ((f = checkMemoHeader(memo, mst.st_size))) {
-      *fault = QString::fromLatin1(f);
-      return nullptr;
-    }
-    if (!readOnTo(t->memoFd_.get(), mst.st_size, &memo)) {
-      *fault = QStringLiteral("companion file cannot be read");
-      return nullptr;
-    }
-    t->memoDropped_ = u32At(memo.constData() + kDroppedAt);
-    t->memoFileBlocks_ = (memo.size() + kBlockSize - 1) / kBlockSize;
-    writable = writable && memoWritable;
+    if (!t->openCompanion(&writable, &memo, fault)) return nullptr;
     *faultPath = key;
   }
+  if (!t->readRows(bytes, memo, fault)) return nullptr;
+  t->image_ = std::move(bytes);
+  t->writable_ = writable;
+  t->id_ = idOf(st);
+  return t;
+}
 
+bool TableImpl::open(bool* writable, struct stat* st, QString* fault) {
+  fd_ = openFile(path_, writable);
+  if (!fd_) {
+    *fault = QString::fromLatin1(openFault(errno, false));
+    return false;
+  }
+  if (::fstat(fd_.get(), st) != 0 || !S_ISREG(st->st_mode)) {
+    *fault = QStringLiteral("not a regular file");
+    return false;
+  }
+  return true;
+}
+
+// The layout, once the journal has undone what a kill or a power cut tore; `head` keeps the
+// bytes read.
+bool TableImpl::readLayout(const struct stat& st, bool writable, QByteArray* head, QString* fault) {
+  const char* f = tables::readLayout(fd_.get(), st.st_size, head, &layout_);
+  if (!f) f = recoverFromJournal(path_, journal_.path(), fd_.get(), tableIdOf(st, *head), layout_, writable);
+  if (f) *fault = QString::fromLatin1(f);
+  return !f;
+}
+
+// Only the counted records: bytes past them are an append a kill interrupted. `st` is taken
+// afresh, since the journal may have written to the file.
+bool TableImpl::readRecords(struct stat* st, QByteArray* bytes, QString* fault) {
+  if (::fstat(fd_.get(), st) != 0 || !readOnTo(fd_.get(), layout_.recordsEnd(), bytes)) {
+    *fault = QStringLiteral("cannot be read");
+    return false;
+  }
+  return true;
+}
+
+// The whole companion; one that cannot be written makes the table read-only.
+bool TableImpl::openCompanion(bool* writable, QByteArray* memo, QString* fault) {
+  bool memoWritable = false;
+  memoFd_ = openFile(memoPath_, &memoWritable);
+  if (!memoFd_) {
+    *fault = QString::fromLatin1(openFault(errno, true));
+    return false;
+  }
+  struct stat mst;
+  if (::fstat(memoFd_.get(), &mst) != 0 || !S_ISREG(mst.st_mode)) {
+    *fault = QStringLiteral("companion file is not a regular file");
+    return false;
+  }
+  // Its header first, so a large file that is no companion is refused unread.
+  if (mst.st_size >= kBlockSize && !readAt(memoFd_.get(), 0, kBlockSize, memo)) {
+    *fault = QStringLiteral("companion file cannot be read");
+    return false;
+  }
+  if (const char* f = checkMemoHeader(*memo, mst.st_size)) {
+    *fault = QString::fromLatin1(f);
+    return false;
+  }
+  if (!readOnTo(memoFd_.get(), mst.st_size, memo)) {
+    *fault = QStringLiteral("companion file cannot be read");
+    return false;
+  }
+  memoDropped_ = u32At(memo->constData() + kDroppedAt);
+  memoFileBlocks_ = (memo->size() + kBlockSize - 1) / kBlockSize;
+  *writable = *writable && memoWritable;
+  return true;
+}
+
+// The live records' cells, from the records in `bytes` and the long texts in `memo`.
+bool TableImpl::readRows(const QByteArray& bytes, const QByteArray& memo, QString* fault) {
+  const Layout& l = layout_;
   const size_t columns = l.fields.size();
-  t->rows_.reserve(l.recordCount);
+  rows_.reserve(l.recordCount);
   for (quint32 r = 0; r < l.recordCount; ++r) {
-    const char* rec = bytes.constData() + t->recordAt(r);
+    const char* rec = bytes.constData() + recordAt(r);
     const quint32 flag = u32At(rec);
     if (flag == kDeleted) {
-      ++t->deletedRecords_;
+      ++deletedRecords_;
       continue;
     }
     if (flag != kLive) {
       *fault = QStringLiteral("corrupt record flag");
-      return nullptr;
+      return false;
     }
     Row row{r, std::vector<QString>(columns)};
     for (size_t c = 0; c < columns; ++c) {
@@ -732,27 +148,24 @@ std::shared_ptr<TableImpl> TableImpl::load(const QString& key, QString* faultPat
       }
       const quint32 block = u32At(p);
       if (block == 0) continue;
-      if ((f = memoFault(memo, t->memoDropped_, block))) {
+      if (const char* f = memoFault(memo, memoDropped_, block)) {
         // The pointer lives in the table, so the line starts there.
-        *fault = QStringLiteral("a long text points %1 %2").arg(QString::fromLatin1(f), shownPath(t->memoPath_));
-        return nullptr;
+        *fault = QStringLiteral("a long text points %1 %2").arg(QString::fromLatin1(f), shownPath(memoPath_));
+        return false;
       }
-      const QByteArrayView value = memoValue(memo, t->memoDropped_, block);
+      const QByteArrayView value = memoValue(memo, memoDropped_, block);
       row.cells[c] = text::fromGbk(value);
-      t->liveMemoBlocks_ += blocksFor(value.size());
+      liveMemoBlocks_ += blocksFor(value.size());
     }
-    t->rows_.push_back(std::move(row));
+    rows_.push_back(std::move(row));
   }
-  t->image_ = std::move(bytes);
-  t->writable_ = writable;
-  t->id_ = idOf(st);
-  return t;
+  return true;
 }
 
 TableImpl::~TableImpl() {
   if (listed_) std::erase(store().changed, this);
   // A journal whose writes cannot be made durable stays for the next opener.
-  if (settleJournal()) dropJournal();
+  if (settleJournal()) journal_.drop();
 }
 
 void TableImpl::changed(bool memo) {
@@ -778,9 +191,9 @@ bool TableImpl::writeInPlace(qint64 at, QByteArrayView bytes) {
   // one of them is written over, and a record of the last span is voided for good before a
   // write that no record of its own replaces it changes its bytes.
   const bool crosses = from / kPageSize != (to - 1) / kPageSize;
-  if (overlaps(journalled_, from, to) && !settleJournal()) return false;
-  if (!crosses && overlaps(lastSpan_, from, to) && !voidJournal()) return false;
-  if (crosses && !journal(from, changed)) return false;
+  if (journal_.spanSpeaksOf(from, to) && !settleJournal()) return false;
+  if (!crosses && journal_.lastSpanSpeaksOf(from, to) && !journal_.voidLastSpan()) return false;
+  if (crosses && !journal_.write(fd_.get(), image_, from, changed)) return false;
   if (!writeAt(fd_.get(), changed.data(), changed.size(), from)) {
     // Part of it may have landed: what the image says must stay what the disk holds.
     QByteArray now;
@@ -790,67 +203,6 @@ bool TableImpl::writeInPlace(qint64 at, QByteArrayView bytes) {
   }
   std::memcpy(image_.data() + from, changed.data(), size_t(changed.size()));
   return true;
-}
-
-bool TableImpl::journal(qint64 at, QByteArrayView bytes) {
-  struct stat st;
-  if (::fstat(fd_.get(), &st) != 0) return false;
-  if (spanBytes_ == 0) {
-    // A new span starts at the file's start. The name may have been removed or taken over
-    // since the last span, by an opener or by anyone who may write the folder.
-    if (journalFd_ && !namesFile(journalPath_, journalFd_.get())) {
-      journalFd_.reset();
-      lastSpan_.clear();  // no opener finds those records any more
-    }
-    if (!journalFd_ && !(journalFd_ = createJournal(journalPath_, path_, st.st_mode))) return false;
-    if (!followMode(journalFd_.get(), st.st_mode)) return false;  // the table's mode may have changed since
-    ++span_;
-  }
-  const QByteArray record =
-      journalRecord(span_, tableIdOf(st, image_), at, QByteArrayView(image_.constData() + at, bytes.size()), bytes);
-  // On the disk before the write starts. A record that fails to go in is written over by the
-  // next one; the opener takes it for the end of the journal.
-  if (!writeAt(journalFd_.get(), record.constData(), record.size(), spanBytes_) || ::fdatasync(journalFd_.get()) != 0)
-    return false;
-  if (spanBytes_ == 0) lastSpan_.clear();  // the first record of a span hides every earlier one
-  spanBytes_ += record.size();
-  journalled_.emplace_back(at, at + bytes.size());
-  return true;
-}
-
-// Makes the span's writes durable, after which its records have nothing more to say.
-bool TableImpl::settleJournal() {
-  if (spanBytes_ == 0) return true;
-  if (::fdatasync(fd_.get()) != 0) return false;
-  closeSpan();
-  return true;
-}
-
-// Once the table was made durable: voids the journal, without a flush (a power cut may bring
-// the records back, every write they speak of complete, and writeInPlace keeps it so).
-void TableImpl::closeSpan() {
-  if (spanBytes_ == 0) return;
-  writeU32At(journalFd_.get(), 0, 0);
-  lastSpan_ = std::move(journalled_);
-  journalled_.clear();
-  spanBytes_ = 0;
-}
-
-// Voids the journal for good, before a write changes bytes a record of the last span speaks of.
-bool TableImpl::voidJournal() {
-  if (!writeU32At(journalFd_.get(), 0, 0) || ::fdatasync(journalFd_.get()) != 0) return false;
-  lastSpan_.clear();
-  return true;
-}
-
-// The table is closed or replaced: once its writes are durable, the journal goes.
-void TableImpl::dropJournal() {
-  if (!journalFd_) return;
-  unlinkJournal(journalPath_, journalFd_.get());
-  journalFd_.reset();
-  spanBytes_ = 0;
-  journalled_.clear();
-  lastSpan_.clear();
 }
 
 // From the text the cell shows: close enough for deciding when to compact, and exact for
@@ -1026,7 +378,7 @@ void TableImpl::compact() {
   if (memoDirty_ && memoFd_) ::fdatasync(memoFd_.get());
   // The old file stays until the new one is in place, holding what the journal speaks of.
   if (!settleJournal()) return;
-  dropJournal();
+  journal_.drop();
   if (!files::writeFile(path_, image)) return;
 
   struct stat st;
@@ -1066,137 +418,9 @@ void TableImpl::compact() {
 void TableImpl::sync() {
   // The companion first: a pointer that reaches the disk finds its text there.
   if (memoDirty_ && memoFd_ && ::fdatasync(memoFd_.get()) == 0) memoDirty_ = false;
-  if ((dirty_ || spanBytes_ > 0) && fd_ && ::fdatasync(fd_.get()) == 0) {
+  if ((dirty_ || journal_.inSpan()) && fd_ && ::fdatasync(fd_.get()) == 0) {
     dirty_ = false;
-    closeSpan();
-  }
-}
-
-void dropEntry(std::list<Store::Entry>::iterator it) { store().entries.erase(it); }
-
-// Lets go of the least recently opened tables that no binding holds any more.
-void trimStore() {
-  auto& entries = store().entries;
-  for (auto it = entries.begin(); entries.size() > kCacheLimit && it != entries.end();) {
-    if (it->table.use_count() == 1) {
-      auto gone = it++;
-      gone->table->sync();  // closed for good: what it wrote goes to the disk now
-      dropEntry(gone);
-    } else {
-      ++it;
-    }
-  }
-}
-
-QByteArray descriptorImage(const std::vector<Field>& fields, quint32* recordLength) {
-  QByteArray out(qsizetype(fields.size()) * kDescriptorSize, '\0');
-  quint32 offset = kPrefixLength;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    char* d = out.data() + qsizetype(i) * kDescriptorSize;
-    const QByteArray name = text::cutGbk(text::toGbk(fields[i].name), kNameBytes);
-    std::memcpy(d, name.constData(), size_t(name.size()));
-    const bool memo = fields[i].type == kMemo;
-    putU32(d + 20, quint32(fields[i].type));
-    putU32(d + 24, offset);
-    putU32(d + 28, memo ? 0 : quint32(fields[i].width));
-    offset += memo ? 4 : quint32(fields[i].width);
-  }
-  *recordLength = offset;
-  return out;
-}
-
-bool validFields(const std::vector<Field>& fields) {
-  if (fields.empty()) return false;
-  qint64 length = kPrefixLength;
-  for (const Field& f : fields) {
-    if (f.type == kMemo) length += 4;
-    else if (f.type == kText && f.width > 0) length += f.width;
-    else return false;
-  }
-  return length <= kMaxRecordLength;
-}
-
-}  // namespace
-
-QString memoPathFor(const QString& tablePath) {
-  const QString p = files::localPath(tablePath);
-  const qsizetype dot = p.lastIndexOf(u'.');
-  const qsizetype slash = p.lastIndexOf(u'/');
-  return (dot > slash ? p.left(dot) : p) + QStringLiteral(".EDT");
-}
-
-QByteArray tableImage(const std::vector<Field>& fields, double creation) {
-  quint32 recordLength = 0;
-  const QByteArray descriptors = descriptorImage(fields, &recordLength);
-  QByteArray out(kHeaderSize, '\0');
-  char* h = out.data();
-  std::memcpy(h, "WEDB", 4);
-  std::memcpy(h + 4, kVersion, 4);
-  qToLittleEndian(std::bit_cast<quint64>(creation), h + 8);
-  putU32(h + 16, 0);
-  putU32(h + 20, kPrefixLength);
-  putU32(h + 24, recordLength);
-  putU32(h + 112, quint32(fields.size()));
-  return out + descriptors;
-}
-
-QByteArray memoImage(double creation) {
-  QByteArray out(kBlockSize, '\0');
-  std::memcpy(out.data(), "WEDT", 4);
-  std::memcpy(out.data() + 4, kVersion, 4);
-  qToLittleEndian(std::bit_cast<quint64>(creation), out.data() + 8);
-  putU32(out.data() + 16, 1);  // block 0 is this header
-  return out;
-}
-
-bool createTable(const QString& path, const std::vector<Field>& fields) {
-  if (!validFields(fields)) return false;
-  const double now = daysSince1899(QDateTime::currentDateTime());
-  // The table first: a kill in between leaves a new empty table beside the old companion,
-  // which it never points into.
-  return files::writeFile(path, tableImage(fields, now)) && files::writeFile(memoPathFor(path), memoImage(now));
-}
-
-TablePtr openTable(const QString& path) {
-  const QString key = keyFor(path);
-  auto& entries = store().entries;
-  auto it = std::find_if(entries.begin(), entries.end(), [&](const Store::Entry& e) { return e.key == key; });
-  struct stat st;
-  const bool present = ::stat(QFile::encodeName(key).constData(), &st) == 0;
-  if (it != entries.end()) {
-    if (present && it->table->matches(st)) {
-      entries.splice(entries.end(), entries, it);  // most recently opened last
-      return it->table;
-    }
-    dropEntry(it);  // replaced or changed behind our back: read it afresh
-  }
-  QString faultPath, fault;
-  auto table = TableImpl::load(key, &faultPath, &fault);
-  if (!table) {
-    report(faultPath, fault);
-    return nullptr;
-  }
-  entries.push_back({key, keyFor(table->memoPath()), table});
-  trimStore();
-  return table;
-}
-
-void forgetFile(const QString& path) {
-  const QString key = keyFor(path);
-  auto& entries = store().entries;
-  for (auto it = entries.begin(); it != entries.end();) {
-    auto next = std::next(it);
-    if (it->key == key || it->memoKey == key) dropEntry(it);
-    it = next;
-  }
-}
-
-void syncAll() {
-  auto changed = std::move(store().changed);
-  store().changed.clear();
-  for (TableImpl* t : changed) {
-    t->unlist();
-    t->sync();
+    journal_.closeSpan();
   }
 }
 

@@ -1,17 +1,8 @@
 #pragma once
-// The ".edb" table files and their ".EDT" long-text companions.
-//
-// Header: "WEDB", 00 00 01 00, creation time (double, days since 30 Dec 1899), record
-// count, record prefix length, record length, 84 zero bytes, field count and one 72-byte
-// descriptor per field (name in GBK, type 10 text or 12 memo, offset, width). Records
-// follow the descriptors; a text cell holds GBK bytes padded with zero bytes, a memo cell
-// the number of its block in the companion file (0 for an empty text).
-//
-// Companion: a 512-byte header ("WEDT", 00 00 01 00, creation time, next free block, the
-// number of blocks compaction dropped from its front), then 512-byte blocks; a value is its
-// u32 byte length and GBK bytes from its first block on. Block n lies at file block n minus
-// the dropped ones, so compacting the companion never renumbers what a table names. A memo
-// pointer that names no whole value makes the table damaged ("no table").
+// The ".edb" table files and their ".EDT" long-text companions: the table layer's API, the
+// one header of it the rest of the program includes. The layer's own headers hold the rest:
+// table_format.h the bytes, table_journal.h the journal, table_store.h the store of open
+// tables, table_impl.h the open table and table_io.h their reads and writes by descriptor.
 //
 // Neither a kill nor a power cut leaves a cell holding part of its new text: a write whose
 // changed bytes lie on two pages first puts its old and new bytes into a hidden journal
@@ -21,7 +12,8 @@
 // whose bytes fit neither text is dropped untouched, with a line on stderr.
 //
 // Open tables live in a process-wide store, written through to the operating system at
-// every change, so every holder of one file sees the same rows and reopening is cheap.
+// every change, so every holder of one file sees the same rows and reopening is cheap. A file
+// that files::writeFile replaces or files::removeFile removes leaves the store at once.
 #include <QByteArray>
 #include <QString>
 
