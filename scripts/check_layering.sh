@@ -7,7 +7,9 @@
 #   other windows reach it through the host interfaces it implements;
 # - a core (a folder's files outside ui/, the entry app/main.cpp aside) includes no window
 #   header and no widget;
-# - the cores of customers, catalogue, sheets and platform read no process-wide state.
+# - the cores of customers, catalogue, sheets and platform read no process-wide state;
+# - the table layer's own headers (its format, io, journal, store, table) stay inside it, and
+#   platform/files names none of it: the store learns of replaced files by subscribing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folders=(accounts app catalogue customers platform sheets)
@@ -39,6 +41,14 @@ for f in customers catalogue sheets platform; do
     fault "$file:$line: a core reads the process-wide state; pass it what it needs"
   done < <(grep -HnE '^#include "app/' "$f"/*.h "$f"/*.cpp 2>/dev/null || true)
 done
+
+internal='platform/table_(format|io|journal|store|impl)\.h'
+while IFS=: read -r file line _; do
+  [[ $file == platform/table_* ]] || fault "$file:$line includes the table layer's own header"
+done < <(grep -rHnE "^#include \"$internal\"" "${folders[@]}" tests bench fuzz data --include=*.h --include=*.cpp || true)
+while IFS=: read -r file line _; do
+  fault "$file:$line: the file layer names the table layer"
+done < <(grep -HnE '^#include "platform/table_|tables::' platform/files.h platform/files.cpp || true)
 
 ((faults == 0)) || exit 1
 echo "layering: ok"
