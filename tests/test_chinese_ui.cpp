@@ -20,8 +20,10 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -98,6 +100,10 @@ TEST_F(ChineseUiTest, DatePickersShowChineseCalendars) {
 TEST_F(ChineseUiTest, FileDialogsShowEachPatternOnceAndChineseColumns) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
+  // Qt's dialog remembers its column widths in the user's settings: it starts here from none.
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("备份")));
   QFile backup(dir.filePath(QStringLiteral("用户.usb")));
   ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
@@ -108,6 +114,7 @@ TEST_F(ChineseUiTest, FileDialogsShowEachPatternOnceAndChineseColumns) {
     SCOPED_TRACE(save ? "backup" : "restore");
     QStringList filters, shownFilters, headers;
     std::map<QString, std::pair<QString, QString>> rows;  // name → type, date modified
+    QStringList cut;  // texts drawn narrower than they need: elided
     const NextModal responder = onNextModalOf<QFileDialog>([&](QFileDialog* dialog) {
       filters = dialog->nameFilters();
       auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
@@ -124,6 +131,17 @@ TEST_F(ChineseUiTest, FileDialogsShowEachPatternOnceAndChineseColumns) {
       for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
         const auto text = [&](int c) { return model->index(r, c, view->rootIndex()).data().toString(); };
         rows[text(0)] = {text(2), text(3)};
+        for (int c = 1; c <= 3; ++c) {
+          const QModelIndex index = model->index(r, c, view->rootIndex());
+          if (view->visualRect(index).width() < view->sizeHintForIndex(index).width()) cut << text(c);
+        }
+      }
+      // The places beside the list: 计算机 and the home folder.
+      if (auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"))) {
+        for (int r = 0; r < places->model()->rowCount(); ++r) {
+          const QModelIndex index = places->model()->index(r, 0);
+          if (places->visualRect(index).right() > places->viewport()->width()) cut << index.data().toString();
+        }
       }
       dialog->reject();
     });
@@ -137,6 +155,7 @@ TEST_F(ChineseUiTest, FileDialogsShowEachPatternOnceAndChineseColumns) {
     EXPECT_EQ(shownFilters.join(u'|').toStdString(), once.join(u'|').toStdString());
     EXPECT_EQ(headers.join(u'|').toStdString(), "名称|体积|类型|修改日期");
     ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(cut.join(u'|').toStdString(), "") << "every type, date and place is read whole";
     const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (const QString& name : {QStringLiteral("备份"), QStringLiteral("用户.usb")}) {
       SCOPED_TRACE(name.toStdString());

@@ -6,8 +6,12 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
+#include <QListView>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QStringList>
+#include <QTimer>
+#include <QTreeView>
 
 namespace tarvano {
 
@@ -46,6 +50,26 @@ class ProgramLocaleTimes : public QIdentityProxyModel {
   }
 };
 
+// Qt's narrow defaults cut Chinese texts short ("计…" for 计算机, "2026/1… 04:17"): the
+// places list and the size, type and date columns take the width their texts need, the
+// columns each time a folder is listed. The name column keeps what is left, as in Qt.
+void fitTexts(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  auto* files = dialog.findChild<QFileSystemModel*>(QStringLiteral("qt_filesystem_model"));
+  if (view && files) {
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, view, [view] {
+      for (int column = 1; column <= kDateColumn; ++column) view->resizeColumnToContents(column);
+    });
+  }
+  auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+  auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+  if (!places || !splitter || splitter->count() != 2 || splitter->indexOf(places) != 0) return;
+  const QList<int> sizes = splitter->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  const int needed = places->sizeHintForColumn(0) + 2 * places->frameWidth() + places->spacing() + 8;
+  if (total > 2 * needed && sizes.value(0) < needed) splitter->setSizes({needed, total - needed});
+}
+
 }  // namespace
 
 QString qtFileFilter(const QString& filter) {
@@ -72,6 +96,8 @@ std::optional<QString> showFileDialog(const FileDialogRequest& request) {
   dialog.setNameFilter(qtFileFilter(request.filter));
   dialog.setDefaultSuffix(request.defaultExtension);
   dialog.setProxyModel(new ProgramLocaleTimes(&dialog));  // the dialog owns it
+  // Once the dialog is up and has laid itself out.
+  QTimer::singleShot(0, &dialog, [&dialog] { fitTexts(dialog); });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();
 }
