@@ -23,7 +23,9 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -100,10 +102,16 @@ TEST_F(ChineseUiTest, DatePickersShowChineseCalendars) {
 TEST_F(ChineseUiTest, FileDialogsShowEachPatternOnceAndChineseColumns) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  // Qt's dialog remembers its column widths in the user's settings: it starts here from none.
+  // Qt's dialog remembers its column widths in the user's settings: it starts here from none,
+  // and leaves the user's settings as they were.
   QTemporaryDir settings;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+  const auto settingsIn = [](const QString& path) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
+  };
+  settingsIn(settings.path());
+  const auto restore =
+      qScopeGuard([&] { settingsIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)); });
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("备份")));
   QFile backup(dir.filePath(QStringLiteral("用户.usb")));
   ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
@@ -124,7 +132,8 @@ TEST_F(ChineseUiTest, FileDialogsShowEachPatternOnceAndChineseColumns) {
       auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
       if (!view) return dialog->reject();
       // The folder is read in the background.
-      QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; }, 5000);
+      // (a folder still unread shows as fewer rows, which the checks below report)
+      static_cast<void>(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; }, 5000));
       const QAbstractItemModel* model = view->model();
       for (int c = 0; c < model->columnCount(view->rootIndex()); ++c)
         headers << model->headerData(c, Qt::Horizontal).toString();
