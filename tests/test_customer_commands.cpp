@@ -285,6 +285,7 @@ TEST(CustomerCommands, ATypedQuantityIsPricedWhenTheTableClosesForAnotherReason)
     ASSERT_NE(fresh, nullptr);
     state().CurrentCustomerName = state().ItemListCustomerName = customer;
     fresh->binding().setFile(QuoteTablePath(customer));
+    fresh->HideCoverPicture();  // as opening a customer does: nothing under the cover takes a click
     const MainControls f(*fresh);
     for (const QuoteRow& r : rows) f.itemList->addItem(r.name);
     click(f.computeAllButton);

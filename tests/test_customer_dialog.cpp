@@ -7,6 +7,7 @@
 #include "customers/ui/customer_dialog.h"
 #include "platform/files.h"
 #include "platform/table_file.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/message_box.h"
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -412,6 +414,61 @@ TEST_F(CustomerDialogTest, PickedDatesFillTheirBoxes) {
     QTest::keyClick(c.picker, Qt::Key_Up);
     EXPECT_EQ(c.box->text(), QStringLiteral("2026-04-11"));
   }
+}
+
+// A date picker shows and opens on the date its box holds: a stored customer's 开工 and 竣工
+// dates, a date typed into the box; on today's while the box holds none. Escape in the open
+// pop-up closes the pop-up alone.
+TEST_F(CustomerDialogTest, DatePickersOpenOnTheDateTheirBoxHolds) {
+  CustomerDialog* d = existingCustomer(1);  // 示例客户, 2026-03-01 to 2026-05-15
+  ASSERT_NE(d, nullptr);
+  d->show();
+  QApplication::setActiveWindow(d);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+  QSignalSpy cancelled(d->cancelButton, &QPushButton::clicked);
+  struct Case {
+    QDateEdit* picker;
+    QLineEdit* box;
+    QDate stored;
+  } cases[] = {{d->boxes.startPicker, d->boxes.startDate, QDate(2026, 3, 1)},
+               {d->boxes.endPicker, d->boxes.endDate, QDate(2026, 5, 15)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picker->objectName().toStdString());
+    ASSERT_EQ(c.box->text(), dateText(c.stored));
+    EXPECT_EQ(c.picker->date(), c.stored);
+    // Opened as a person opens it: a click on its arrow.
+    QTest::mouseClick(c.picker, Qt::LeftButton, {}, QPoint(c.picker->width() - 6, c.picker->height() / 2));
+    QCalendarWidget* calendar = c.picker->calendarWidget();
+    ASSERT_TRUE(QTest::qWaitFor([calendar] { return calendar->isVisible(); }, 2000)) << "the pop-up opened";
+    EXPECT_EQ(calendar->selectedDate(), c.stored);
+    EXPECT_EQ(calendar->yearShown(), c.stored.year());
+    EXPECT_EQ(calendar->monthShown(), c.stored.month());
+    EXPECT_EQ(c.box->text(), dateText(c.stored)) << "opening writes nothing";
+    QTest::keyClick(calendar->window()->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([calendar] { return !calendar->isVisible(); }, 2000)) << "Escape closed the pop-up";
+    EXPECT_EQ(loadedDialog(), d) << "and not the dialog";
+
+    // The picker follows what is typed into the box, quietly.
+    retypeEach({c.box}, {QStringLiteral("2026-07-20")});
+    EXPECT_EQ(c.picker->date(), QDate(2026, 7, 20));
+    retypeEach({c.box}, {QStringLiteral("2008-5-3")});
+    EXPECT_EQ(c.picker->date(), QDate(2008, 5, 3));
+    EXPECT_EQ(c.box->text(), QStringLiteral("2008-5-3")) << "a date as typed stays as typed";
+    for (const QString& none : {QStringLiteral("下个月"), QString()}) {
+      retypeEach({c.box}, {none});
+      EXPECT_EQ(c.picker->date(), QDate::currentDate()) << none.toStdString();
+      EXPECT_EQ(c.box->text(), none);
+    }
+  }
+  EXPECT_EQ(cancelled.count(), 0);
+  destroyWindow(d);
+  settle();
+  // A new customer's boxes hold no date: the pickers show today.
+  CustomerDialog* fresh = newCustomer();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(fresh->boxes.startDate->text().isEmpty());
+  EXPECT_EQ(fresh->boxes.startPicker->date(), QDate::currentDate());
+  EXPECT_EQ(fresh->boxes.endPicker->date(), QDate::currentDate());
 }
 
 TEST_F(CustomerDialogTest, OneEnterPressSavesOnce) {

@@ -4,6 +4,7 @@
 #include "customers/customer_master.h"
 #include "customers/quote_templates.h"
 #include "customers/ui/customer_dialog.h"
+#include "platform/files.h"
 #include "platform/ui/display_box.h"
 #include "platform/ui/window.h"
 #include "platform/ui/focus.h"
@@ -39,6 +40,13 @@ std::vector<QuoteRow> threeItems() {
 }
 
 QString cell(MainControls& w, int row, int column) { return w.binding().cell(row, column); }
+
+// A key typed on the keyboard: through the window system to whatever control holds the focus.
+void typeKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+
+QByteArray bytesOf(const QString& path) { return files::readFile(path).value_or(QByteArray()); }
 
 }  // namespace
 
@@ -195,10 +203,11 @@ TEST(QuoteEditing, CloseCurrentCustomerCoversTheWorkAreaAndClosesTheTable) {
   EXPECT_EQ(reader.cell(2, quote_column::part(4)), QStringLiteral("2")) << "the typed quantity was stored";
 }
 
+// The cover goes before a new customer is stored; one refused leaves no customer open.
 TEST(QuoteEditing, ExitButtonWithNoCustomerStillCovers) {
   Workspace ws;
   MainControls& w = ws.controls();
-  w.cover->lower();
+  ws.window().HideCoverPicture();
   click(w.exitButton);
   EXPECT_EQ(w.workArea->children().constLast(), w.cover);
   EXPECT_FALSE(w.binding().isOpen());
@@ -314,4 +323,58 @@ TEST(MainWindowLayout, TheLongestPartNameWithItsNumberFitsItsLabel) {
     EXPECT_LE(w.partBox(k)->geometry().right(), w.partGroup->contentsRect().right());
   }
   EXPECT_LE(w.partGroup->geometry().right(), w.workArea->width());
+}
+
+// While the cover is in front nothing under it takes the keyboard. After 退出, Tab and
+// Shift+Tab go round whatever may take the focus and Space and Enter wherever they land
+// change nothing: no grade is chosen, the closed customer's master row and quote keep their
+// bytes.
+TEST(MainWindowLayout, NothingUnderTheCoverTakesTheKeyboard) {
+  Workspace ws;
+  MainControls& w = ws.controls();
+  const QString customer = QStringLiteral("示例客户");  // row 1 of the shipped master table
+  ws.openQuote(customer, threeItems());
+  state().CustomerRow = 1;
+  state().CustomerGrade = state().PriceGrade = QStringLiteral("中高级");
+  ws.window().CheckGradeBox(QStringLiteral("中高级"));
+  w.window.show();
+  QApplication::setActiveWindow(&w.window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  // 退出 as a person reaches it from the keyboard.
+  focus::give(w.exitButton);
+  typeKey(&w.window, Qt::Key_Space);
+  ASSERT_TRUE(coverInFront(w));
+  ASSERT_FALSE(w.binding().isOpen());
+
+  const QByteArray master = bytesOf(CustomerMasterTablePath());
+  const QByteArray quote = bytesOf(QuoteTablePath(customer));
+  ASSERT_FALSE(master.isEmpty());
+  MessageBoxes boxes;  // 删除 under the cover would ask
+  const auto underTheCover = [&w](QWidget* focused) {
+    return focused && w.workArea->isAncestorOf(focused) && focused != w.cover &&
+           !w.toolBar->isAncestorOf(focused) && !w.statusBar->isAncestorOf(focused);
+  };
+  for (const Qt::KeyboardModifiers direction : {Qt::NoModifier, Qt::ShiftModifier}) {
+    for (int step = 0; step < 40; ++step) {
+      typeKey(&w.window, Qt::Key_Tab, direction);
+      QWidget* focused = QApplication::focusWidget();
+      EXPECT_FALSE(underTheCover(focused)) << (focused ? focused->objectName().toStdString() : "") << " step " << step;
+      typeKey(&w.window, Qt::Key_Space);
+      typeKey(&w.window, Qt::Key_Return);
+    }
+  }
+  settle();
+  EXPECT_TRUE(coverInFront(w));
+  EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text.toStdString();
+  EXPECT_EQ(bytesOf(CustomerMasterTablePath()), master) << "no grade written into the master row";
+  EXPECT_EQ(bytesOf(QuoteTablePath(customer)), quote) << "the quote not re-priced";
+  EXPECT_TRUE(w.gradeBoxes[1]->isChecked());
+  EXPECT_EQ(state().CustomerGrade, QStringLiteral("中高级"));
+
+  // The cover gone, the controls take the keyboard again, the display boxes still only show.
+  ws.openQuote(customer, {});
+  EXPECT_TRUE(w.gradeBoxes[2]->isEnabled());
+  EXPECT_TRUE(w.exitButton->isEnabled());
+  EXPECT_TRUE(w.partBox(1)->isEnabled());
+  EXPECT_FALSE(w.priceBox->isEnabled());
 }

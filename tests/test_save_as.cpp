@@ -8,6 +8,7 @@
 #include "customers/ui/save_as_window.h"
 #include "platform/files.h"
 #include "platform/table_file.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 #include "tests/support/customer_list_fixture.h"
@@ -253,12 +254,13 @@ TEST_F(SaveAsTest, APickedDateOverwritesItsBox) {
     typeInto(c.box, QStringLiteral("下个月"));
     picker->setDate(QDate(2026, 7, 15));
     EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15"));
-    // The day already shown, clicked or chosen with Enter in the pop-up, changes no date.
+    // The day already shown, clicked or chosen with Enter in the pop-up, changes no date; it
+    // is written all the same. While its box holds no date the picker shows today.
     typeInto(c.box, QStringLiteral("下个月"));
     Q_EMIT picker->calendarWidget()->clicked(picker->date());
-    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15"));
+    EXPECT_EQ(c.box->text(), dateText(QDate::currentDate()));
     typeInto(c.box, QStringLiteral("下个月"));
     Q_EMIT picker->calendarWidget()->activated(picker->date());
-    EXPECT_EQ(c.box->text(), QStringLiteral("2026-07-15"));
+    EXPECT_EQ(c.box->text(), dateText(QDate::currentDate()));
   }
 }

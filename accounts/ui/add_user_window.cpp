@@ -30,6 +30,7 @@ AddUserWindow::AddUserWindow(QWidget* parent) : Form(parent) {
                {cancelButton, cancelButton}},
               cancelButton);
   connect(okButton, &QPushButton::clicked, this, &AddUserWindow::addUser);
+  cancelOnEscape(cancelButton);
 }
 
 void AddUserWindow::addUser() {

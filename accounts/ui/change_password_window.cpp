@@ -38,6 +38,7 @@ ChangePasswordWindow::ChangePasswordWindow(QWidget* parent) : Form(parent) {
               cancelButton);
   connect(oldPasswordBox, &QLineEdit::textChanged, this, &ChangePasswordWindow::unlockNewPassword);
   connect(okButton, &QPushButton::clicked, this, &ChangePasswordWindow::changePassword);
+  cancelOnEscape(cancelButton);
 }
 
 void ChangePasswordWindow::created() {

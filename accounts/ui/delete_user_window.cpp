@@ -30,6 +30,7 @@ DeleteUserWindow::DeleteUserWindow(QWidget* parent) : Form(parent) {
   wireButtons(this, cancelButton,
               {{userBox, cancelButton}, {deleteButton, deleteButton}, {cancelButton, cancelButton}}, cancelButton);
   connect(deleteButton, &QPushButton::clicked, this, &DeleteUserWindow::deleteUser);
+  cancelOnEscape(cancelButton);
 }
 
 void DeleteUserWindow::created() {

@@ -64,6 +64,7 @@ void SignInWindow::wireHandlers() {
   // Another user's password is never the one typed for the first: the box empties.
   connect(userBox, &QComboBox::currentIndexChanged, passwordBox, &QLineEdit::clear);
   connect(signInButton, &QPushButton::clicked, this, &SignInWindow::signIn);
+  cancelOnEscape(cancelButton);
 }
 
 void SignInWindow::created() {

@@ -21,6 +21,7 @@ AboutWindow::AboutWindow(QWidget* parent) : Form(parent) {
   setFixedSize(kWidth, 250);
   // Only the close box: there is nothing to minimise or resize.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  closeOnEscape();  // as its close box: it has no button of its own
   // It has no parent to be centred on, so it takes the middle of the screen.
   const QSize screenSize = screen::size();
   move((screenSize.width() - width()) / 2, (screenSize.height() - height()) / 2);

@@ -1,6 +1,6 @@
 #pragma once
 // 关于窗口: the program's name, version, date and system under a picture band. It has no
-// handlers of its own; its close box closes it.
+// handlers of its own; its close box closes it, and so does Escape.
 #include "platform/ui/window.h"
 
 namespace tarvano {

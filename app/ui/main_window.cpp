@@ -216,11 +216,40 @@ void MainWindow::ShowCoverPicture() {
   if (const auto bytes = files::readFile(files::runDirectory() + QStringLiteral("/logo.jpg")))
     picture.loadFromData(*bytes);
   cover_->setPixmap(picture);
+  keepKeyboardUnderCover(true);
 }
 
 void MainWindow::HideCoverPicture() {
   cover_->lower();
   cover_->setPixmap(QPixmap());
+  keepKeyboardUnderCover(false);
+}
+
+// A covered control that kept the keyboard would act unseen: Tab reached the grade boxes and
+// Space re-priced the closed customer. Disabled, none takes the focus, a key or a click.
+void MainWindow::keepKeyboardUnderCover(bool covered) {
+  if (!covered) {
+    for (const QPointer<QWidget>& c : disabledUnderCover_)
+      if (c) c->setEnabled(true);
+    disabledUnderCover_.clear();
+    return;
+  }
+  const auto outside = [this](const QWidget* c) {
+    return c == cover_ || c == toolBar_ || c == statusBar_ || c == quoteSheetView_ || c == detailSheetView_;
+  };
+  // The focus goes first, to no control: disabling the control that holds it would hand it
+  // on along the tab chain, running got-focus handlers of controls on the way.
+  if (QWidget* focused = focusWidget(); focused && workArea_->isAncestorOf(focused)) {
+    QWidget* top = focused;
+    while (top->parentWidget() != workArea_) top = top->parentWidget();
+    if (!outside(top)) focused->clearFocus();
+  }
+  for (QWidget* c : workArea_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    // A display box stays disabled on its own: the cover neither takes nor gives its state.
+    if (outside(c) || !c->isEnabledTo(workArea_)) continue;
+    c->setEnabled(false);
+    disabledUnderCover_.emplace_back(c);
+  }
 }
 
 void MainWindow::MoveCover(int topBy, int heightBy) {

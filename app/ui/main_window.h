@@ -14,6 +14,8 @@
 #include "platform/table_binding.h"
 #include "platform/ui/window.h"
 
+#include <QPointer>
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -52,7 +54,8 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
   TableBinding& binding() { return binding_; }
 
   // The cover picture: in front showing "logo.jpg" of the run directory (empty when
-  // unreadable), or at the back and empty.
+  // unreadable), or at the back and empty. While it is in front nothing under it takes the
+  // keyboard: the controls it covers are disabled, and one holding the focus lets it go.
   void ShowCoverPicture();
   void HideCoverPicture() override;
   // The cover moved down by `topBy` and made `heightBy` taller, as the toolbar and the status
@@ -117,6 +120,8 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
   friend class MainMenus;
 
   void buildControls();
+  // Disables the work area's controls under the cover, or enables again those it disabled.
+  void keepKeyboardUnderCover(bool covered);
   void layOutItemArea();
   void wireQuoteEditing();
   void wireCustomerCommands();
@@ -167,6 +172,8 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
   QPushButton* deleteButton_ = nullptr;       // 按钮4
   QPushButton* exitButton_ = nullptr;         // 按钮7
   QLabel* cover_ = nullptr;                   // 图片框1
+  // The controls the cover disabled; a control disabled for its own sake is never among them.
+  std::vector<QPointer<QWidget>> disabledUnderCover_;
   BrowserView* quoteSheetView_ = nullptr;     // 超文本浏览框1, hidden
   BrowserView* detailSheetView_ = nullptr;    // 超文本浏览框2, hidden
   std::array<QLabel*, 7> itemLabels_{};       // 标签1 … 标签7

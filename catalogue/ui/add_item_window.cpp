@@ -36,6 +36,7 @@ AddItemWindow::AddItemWindow(QWidget* parent) : Form(parent), host_(dynamic_cast
   connect(itemNames, &QListWidget::itemDoubleClicked, this, [this] { AddCatalogueItemToQuote(); });
   connect(addButton, &QPushButton::clicked, this, [this] { AddCatalogueItemToQuote(); });
   connect(closeButton, &QPushButton::clicked, this, [this] { destroyWindow(this); });
+  cancelOnEscape(closeButton);
 }
 
 void AddItemWindow::created() {

@@ -67,6 +67,7 @@ AddCatalogueRowWindow::AddCatalogueRowWindow(QWidget* parent) : Form(parent) {
   boxes = buildRowBoxes(this, {"编辑框1", "编辑框2", "编辑框3", "编辑框4", "编辑框5"}, m ? m->priceList() : none);
   connect(boxes.ok, &QPushButton::clicked, this, [this] { addRow(); });
   connect(boxes.cancel, &QPushButton::clicked, this, [this] { destroyWindow(this); });
+  cancelOnEscape(boxes.cancel);
 }
 
 CatalogueManagerWindow* AddCatalogueRowWindow::manager() const {
@@ -102,6 +103,7 @@ ModifyCatalogueRowWindow::ModifyCatalogueRowWindow(QWidget* parent) : Form(paren
   connect(boxes.ok, &QPushButton::clicked, this, [this] { storeAndClose(); });
   // Leaving without closing the table leaves what was typed unstored.
   connect(boxes.cancel, &QPushButton::clicked, this, [this] { destroyWindow(this); });
+  cancelOnEscape(boxes.cancel);
 }
 
 void ModifyCatalogueRowWindow::created() {

@@ -60,6 +60,7 @@ SupplementaryWindow::SupplementaryWindow(QWidget* parent)
   connect(deleteButton, &QPushButton::clicked, this, [this] { DeleteSelectedRow(); });
   connect(addButton, &QPushButton::clicked, this, [this] { AddSelectedRowToQuote(); });
   connect(closeButton, &QPushButton::clicked, this, [this] { destroyWindow(this); });
+  cancelOnEscape(closeButton);
 }
 
 void SupplementaryWindow::created() { LoadSupplementaryList(); }

@@ -55,6 +55,7 @@ void CustomerDialog::wireHandlers() {
     destroyWindow(this);
   });
   connect(deleteButton, &QPushButton::clicked, this, [this] { DeleteShownCustomer(); });
+  cancelOnEscape(cancelButton);
   connect(addPartButton, &QPushButton::clicked, this, [this] { AddProjectPart(); });
   connect(removePartButton, &QPushButton::clicked, this, [this] { RemoveChosenPart(); });
   connect(partList, &QListWidget::itemSelectionChanged, this, [this] {

@@ -26,6 +26,7 @@ SaveAsWindow::SaveAsWindow(QWidget* parent) : Form(parent), list_(qobject_cast<C
 
   connect(okButton, &QPushButton::clicked, this, [this] { SaveCustomerAs(); });
   connect(cancelButton, &QPushButton::clicked, this, [this] { destroyWindow(this); });
+  cancelOnEscape(cancelButton);
 }
 
 void SaveAsWindow::SaveCustomerAs() {

@@ -17,8 +17,14 @@ inline constexpr const char* kDateForm = "yyyy-MM-dd";
 
 QString dateText(QDate date);
 
-// A date picker named `name` on `parent`, showing today in the date form with a Chinese
-// calendar. A date picked in it, also the day it shows already, is written into `box`.
+// The date a box's text holds: in the date form, or as a date was written before it
+// ("2008-5-3", "2008/5/3", "2008年5月3日"); invalid when it holds none.
+QDate dateIn(const QString& text);
+
+// A date picker named `name` on `parent`, in the date form with a Chinese calendar. It shows
+// and opens on the date `box` holds, on today's while the box holds none, following the box
+// as its text changes. A date picked in it, also the day it shows already, is written into
+// `box`.
 QDateEdit* makeDateBox(QWidget* parent, const QString& name, QRect geometry, QLineEdit* box);
 
 }  // namespace tarvano

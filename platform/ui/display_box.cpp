@@ -1,5 +1,6 @@
 #include "platform/ui/display_box.h"
 
+#include <QApplication>
 #include <QPalette>
 #include <QWidget>
 
@@ -28,16 +29,8 @@ double worstContrast(const QColor& text, const QPalette& p) {
                   contrastRatio(text, p.color(QPalette::Disabled, QPalette::Window)));
 }
 
-}  // namespace
-
-double contrastRatio(const QColor& a, const QColor& b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-void makeDisplayOnly(QWidget* box) {
-  box->setDisabled(true);
-  QPalette p = box->palette();
+// Gives the palette's disabled text the readable grey; false when it had it already.
+bool readableDisabledText(QPalette& p) {
   const QColor text = p.color(QPalette::Active, QPalette::Text);
   const QColor background = p.color(QPalette::Disabled, QPalette::Base);
   // From the greyest towards the full text colour, the first that reads well enough.
@@ -49,8 +42,26 @@ void makeDisplayOnly(QWidget* box) {
       break;
     }
   }
+  if (p.color(QPalette::Disabled, QPalette::Text) == chosen) return false;
   p.setColor(QPalette::Disabled, QPalette::Text, chosen);
-  box->setPalette(p);
+  return true;
 }
+
+}  // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void useReadableDisabledText(QWidget* window) {
+  // Both palettes a box may be drawn from: a box with a style sheet of its own (a password
+  // box) is drawn from the application's, the others from their class's, which only the
+  // window's own palette overrides.
+  if (QPalette app = QApplication::palette(); readableDisabledText(app)) QApplication::setPalette(app);
+  if (QPalette own = window->palette(); readableDisabledText(own)) window->setPalette(own);
+}
+
+void makeDisplayOnly(QWidget* box) { box->setDisabled(true); }
 
 }  // namespace tarvano

@@ -1,9 +1,12 @@
 #include "platform/ui/window.h"
 
+#include "platform/ui/display_box.h"
+
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHash>
-#include <QPointer>
+#include <QKeyEvent>
 
 namespace tarvano {
 
@@ -14,7 +17,35 @@ QHash<QString, QPointer<Form>>& loaded() {
 }
 }  // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) { useReadableDisabledText(this); }
+
+void Form::cancelOnEscape(QAbstractButton* button) {
+  escapeButton_ = button;
+  escapeCloses_ = false;
+}
+
+void Form::closeOnEscape() {
+  escapeButton_ = nullptr;
+  escapeCloses_ = true;
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && (escapeButton_ || escapeCloses_)) {
+    if (escapeButton_) {
+      if (escapeButton_->isEnabled() && escapeButton_->isVisible()) escapeButton_->click();
+    } else {
+      close();
+    }
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void Form::changeEvent(QEvent* event) {
+  // A new desktop palette brings its own disabled grey: the rule is applied to it afresh.
+  if (event->type() == QEvent::ApplicationPaletteChange) useReadableDisabledText(this);
+  QWidget::changeEvent(event);
+}
 
 void Form::closeEvent(QCloseEvent* event) {
   if (destroying_) {

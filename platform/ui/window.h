@@ -6,10 +6,19 @@
 // is loaded, found and destroyed by its type: `loadWindow<W>(parent, blocking)`,
 // `loadedWindow<W>()`, `destroyLoadedWindow<W>()`. The name becomes the window's objectName,
 // by which tests and tools find it. What a window does to itself is a member of its class.
+//
+// Escape does what a desktop user expects of a dialog: a window wires it with one line to
+// its 取消 or 关闭 button (`cancelOnEscape(button)`), or, having neither, to its close box
+// (`closeOnEscape()`); a window that does neither leaves Escape doing nothing.
+//
+// Every window draws the text of its disabled boxes readably (see display_box.h).
+#include <QPointer>
 #include <QStringView>
 #include <QWidget>
 
 #include <functional>
+
+class QAbstractButton;
 
 namespace tarvano {
 
@@ -25,12 +34,23 @@ class Form : public QWidget {
 
   bool isDestroying() const { return destroying_; }
 
+  // Escape anywhere in the window clicks `button`, so the button's own handler runs with its
+  // own checks; while the button is disabled or hidden Escape does nothing.
+  void cancelOnEscape(QAbstractButton* button);
+  // Escape anywhere in the window closes it as its close box does (may-close asked).
+  void closeOnEscape();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Escape that no control of the window took.
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   friend void destroyWindow(Form* form);
   bool destroying_ = false;
+  QPointer<QAbstractButton> escapeButton_;
+  bool escapeCloses_ = false;
 };
 
 // Runs the about-to-be-destroyed handler (once, never the may-close question), hides the
