@@ -48,7 +48,7 @@ Quote& quoteOf(int items) {
   c.name = QStringLiteral("基准客户");
   c.address = QStringLiteral("幸福路8号");
   c.grade = QStringLiteral("中高级");
-  for (int k = 1; k <= 17; ++k) c.partNames[size_t(k - 1)] = u"部位" + QString::number(k);
+  for (size_t k = 1; k <= c.partNames.size(); ++k) c.partNames[k - 1] = u"部位" + QString::number(k);
   if (!CreateQuoteTable(c.name)) std::abort();
   q->binding.setFile(QuoteTablePath(c.name));
   for (int i = 1; i <= items; ++i) {

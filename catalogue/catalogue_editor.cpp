@@ -26,12 +26,6 @@ int ChooseCatalogueRow(TableBinding& priceList, const QString& name) {
   return row;
 }
 
-int AppendCatalogueItem(TableBinding& priceList, const CatalogueItem& item) {
-  if (!priceList.appendRow(CatalogueRowCells(item))) return 0;
-  tables::syncAll();
-  return priceList.rowCount();
-}
-
 bool DeleteCatalogueRow(TableBinding& priceList, int row) {
   if (!priceList.deleteRows(row, 1)) return false;
   tables::syncAll();

@@ -3,6 +3,7 @@
 #include "customers/quote_templates.h"
 #include "platform/files.h"
 #include "platform/table_binding.h"
+#include "platform/table_file.h"
 
 namespace tarvano {
 
@@ -42,9 +43,15 @@ CatalogueItem ReadCatalogueItem(const TableBinding& priceList, int row) {
           priceList.cell(row, kArts), priceList.cell(row, kClass)};
 }
 
-std::vector<QString> CatalogueRowCells(const CatalogueItem& item) {
-  return rowCells({{kName, item.name}, {kUnit, item.unit}, {kPrice, item.price}, {kArts, item.arts},
-                   {kClass, item.category}});
+int AppendCatalogueItem(TableBinding& list, const CatalogueItem& item) {
+  if (!list.appendRow(rowCells({{kName, item.name},
+                                {kUnit, item.unit},
+                                {kPrice, item.price},
+                                {kArts, item.arts},
+                                {kClass, item.category}})))
+    return 0;
+  tables::syncAll();
+  return list.rowCount();
 }
 
 int AppendItemToQuote(TableBinding& quote, const CatalogueItem& item) {

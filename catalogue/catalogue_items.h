@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 namespace tarvano {
 
 class TableBinding;
@@ -44,8 +42,11 @@ int FindCatalogueRow(const TableBinding& priceList, const QString& name);
 
 CatalogueItem ReadCatalogueItem(const TableBinding& priceList, int row);
 
-// The cells of a price-list row (and of a supplementary one) holding the item.
-std::vector<QString> CatalogueRowCells(const CatalogueItem& item);
+// Appends a row holding the item's PName, Unit, Price, Arts and Class to a price list or to
+// the supplementary list (whose rows carry SupplementaryCategory()), whole or not at all, and
+// forces it to the disk. Returns the new row, or 0 when no row could be appended (no table
+// open, or the table refused it): then nothing was written.
+[[nodiscard]] int AppendCatalogueItem(TableBinding& list, const CatalogueItem& item);
 
 // Appends a quote row holding 项目类别, 项目名称, 计量单位, 单价 and 说明; 合计 and the part
 // columns stay empty. The row goes in whole or not at all: returns its number, or 0 when the

@@ -9,8 +9,6 @@
 
 namespace tarvano {
 
-class TableBinding;
-
 // Run directory + "/系统数据库/附加.edb".
 QString SupplementaryTablePath();
 
@@ -19,10 +17,5 @@ QString SupplementaryCategory();
 
 // The item-list text of a supplementary row added to a quote: "附加-" + its name.
 QString SupplementaryEntryText(const QString& name);
-
-// Appends a row holding Class "附加" and the item's PName, Unit, Price and Arts (its own
-// category is not used), whole or not at all. Returns the new row's number, or 0 when the
-// table did not take the row (then nothing was written).
-[[nodiscard]] int AppendSupplementaryRow(TableBinding& list, const CatalogueItem& item);
 
 }  // namespace tarvano

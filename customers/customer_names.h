@@ -10,8 +10,8 @@ class TableBinding;
 
 // False when the name holds \ / : * ? " < > |, a control character or half a surrogate pair
 // (tested by character, so the trail bytes of a two-byte character never count). The empty
-// text passes: it names no folder outside "/客户/" (new names are refused when empty by the
-// dialogs). Every path built from a customer name passes this test first.
+// text passes: it names no folder outside "/客户/" (a new name is refused when empty by
+// StoreNewCustomer). Every path built from a customer name passes this test first.
 bool IsUsableCustomerName(const QString& name);
 
 // False when the name takes more GBK bytes than master column 1 holds (a memo column holds

@@ -1,6 +1,7 @@
 // 主窗口: 文件>新建 and 文件>打开, the two roads into a quote, a new customer through
 // 客户信息窗口 and a stored one through 客户窗口. Both first clear the work area.
 #include "app/state.h"
+#include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "customers/ui/customer_dialog.h"
 #include "customers/ui/customer_list_window.h"
@@ -10,9 +11,9 @@
 
 namespace tarvano {
 
-void MainWindow::wireCustomerCommands() {
-  connect(newCustomerAction_, &QAction::triggered, this, [this] { NewCustomerCommand(); });
-  connect(openCustomerAction_, &QAction::triggered, this, [this] { OpenCustomerCommand(); });
+void MainWindow::wireCustomerCommands(const MainMenus& menus) {
+  connect(menus.newCustomerItem, &QAction::triggered, this, [this] { NewCustomerCommand(); });
+  connect(menus.openCustomerItem, &QAction::triggered, this, [this] { OpenCustomerCommand(); });
 }
 
 bool MainWindow::ClearWorkArea() {

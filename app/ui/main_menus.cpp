@@ -76,11 +76,10 @@ void MainMenus::buildMenus() {
   QMenuBar* bar = w.menuBar_;
 
   fileMenu = addMenu(bar, QStringLiteral("文件(&F)"));
-  w.fileMenu_ = fileMenu;
-  w.newCustomerAction_ =
+  newCustomerItem =
       addItem(fileMenu, QStringLiteral("新建        "), desktopIcon(QStringLiteral("document-new"), QStyle::SP_FileIcon));
-  w.openCustomerAction_ = addItem(fileMenu, QStringLiteral("打开        "),
-                                 desktopIcon(QStringLiteral("document-open"), QStyle::SP_DirOpenIcon));
+  openCustomerItem = addItem(fileMenu, QStringLiteral("打开        "),
+                             desktopIcon(QStringLiteral("document-open"), QStyle::SP_DirOpenIcon));
   fileMenu->addSeparator();
   printMenu = addMenu(fileMenu, QStringLiteral("打印        "), desktopIcon(QStringLiteral("document-print")));
   QAction* printQuote = addItem(printMenu, QStringLiteral("报价单"));

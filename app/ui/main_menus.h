@@ -1,7 +1,9 @@
 #pragma once
 // 主窗口's command surface: the menu tree, 工具条1's buttons, 状态条1's panels, the two
 // toggles that show and hide them, the tray icon with its menu, and the two ways out of the
-// program. Built once by the window's constructor; the handlers live here, not in the window.
+// program. Built once by the window's constructor. The surface owns its menus and items; the
+// handlers of the surface's own commands live here, while 文件>新建 and 文件>打开, which work on
+// the quote, are wired by 主窗口 to its own routines through newCustomerItem and openCustomerItem.
 #include <QObject>
 #include <QSystemTrayIcon>
 
@@ -32,7 +34,9 @@ class MainMenus : public QObject {
   QMenu* helpMenu = nullptr;      // 帮助(H)
   QMenu* trayMenu = nullptr;      // a
 
-  // 数据库>报价管理: the sign-in window attaches its loading here.
+  QAction* newCustomerItem = nullptr;   // 文件>新建
+  QAction* openCustomerItem = nullptr;  // 文件>打开
+  // 数据库>报价管理: opens 登录窗口 over a 主窗口 that stays usable.
   QAction* catalogueManagerItem = nullptr;
 
   // 工具条1's buttons by number, separators counted (they are separator actions).

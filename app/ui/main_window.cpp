@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
@@ -32,12 +31,12 @@ namespace tarvano {
 
 namespace {
 
-// The part labels do not follow the box numbers from row 5 on.
 // The item area's width: the narrowest screen's, and the one at which the part labels hold
 // the longest name the part list allows (15 Chinese characters) with a two-digit number.
 constexpr int kNarrowItemArea = 516;
 constexpr int kWideItemArea = 776;
 
+// The part labels do not follow the box numbers from row 5 on.
 constexpr std::array<int, kPartBoxes> kPartLabelNumbers = {8,  9,  10, 11, 12, 13, 14, 15, 16, 18,
                                                            19, 17, 22, 20, 23, 21, 26, 27, 25, 24};
 
@@ -47,9 +46,9 @@ MainWindow::MainWindow(QWidget* parent) : Form(parent) {
   setWindowTitle(QStringLiteral("TarvanoV2.0"));
   buildControls();
   // The menus, toolbar buttons and status panels first: the wiring below connects to them.
-  BuildMainMenus(*this);
+  const MainMenus& menus = BuildMainMenus(*this);
   wireQuoteEditing();
-  wireCustomerCommands();
+  wireCustomerCommands(menus);
   wireGrades();
   // An end of the program from the signed-in area destroys 主窗口 first: its destroy
   // handler stores the typed work.

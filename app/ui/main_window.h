@@ -20,9 +20,7 @@
 #include <memory>
 #include <vector>
 
-class QAction;
 class QGroupBox;
-class QMenu;
 class QMenuBar;
 class QLabel;
 class QLineEdit;
@@ -35,6 +33,7 @@ class QToolBar;
 namespace tarvano {
 
 class BrowserView;
+class MainMenus;
 
 inline constexpr int kPartBoxes = 20;
 
@@ -116,7 +115,8 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
 
  private:
   // 主窗口's command surface (main_menus.cpp) builds on the menu bar, the toolbar and the
-  // status bar and hands the sheet views to the print commands.
+  // status bar, moves the cover and hands the total's text and the sheet views to the print
+  // commands. It reads these members and writes none: its menus and items are its own.
   friend class MainMenus;
 
   void buildControls();
@@ -124,7 +124,7 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
   void keepKeyboardUnderCover(bool covered);
   void layOutItemArea();
   void wireQuoteEditing();
-  void wireCustomerCommands();
+  void wireCustomerCommands(const MainMenus& menus);
   void wireGrades();
   QLineEdit* partBox(int k) const { return partBoxes_[size_t(k - 1)]; }   // 辑框k, k = 1 … 20
   QLabel* partLabel(int k) const { return partLabels_[size_t(k - 1)]; }   // its label
@@ -146,9 +146,6 @@ class MainWindow : public Form, public CustomerWindowsHost, public QuoteItemsHos
   std::vector<std::unique_ptr<BoundBox>> boundBoxes_;
 
   QMenuBar* menuBar_ = nullptr;
-  QMenu* fileMenu_ = nullptr;                 // 文件(&F)
-  QAction* newCustomerAction_ = nullptr;      // 文件>新建
-  QAction* openCustomerAction_ = nullptr;     // 文件>打开
   QWidget* workArea_ = nullptr;               // everything under the menu bar
   QToolBar* toolBar_ = nullptr;               // 工具条1
   QStatusBar* statusBar_ = nullptr;           // 状态条1

@@ -95,9 +95,10 @@ void SupplementaryWindow::ClearBoxes() {
 }
 
 void SupplementaryWindow::SaveBoxesAsRow() {
-  const CatalogueItem item{nameBox->text(), unitBox->text(), priceBox->text(), editText(artsBox), QString()};
+  const CatalogueItem item{nameBox->text(), unitBox->text(), priceBox->text(), editText(artsBox),
+                           SupplementaryCategory()};
   // A list that refuses the row leaves the boxes holding what was typed.
-  if (AppendSupplementaryRow(binding_, item) == 0 && binding_.isOpen()) {
+  if (AppendCatalogueItem(binding_, item) == 0 && binding_.isOpen()) {
     showNotWritten(QStringLiteral("补充定额"), QStringLiteral("项目未保存"));
     return;
   }

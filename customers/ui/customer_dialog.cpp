@@ -158,23 +158,15 @@ void CustomerDialog::SaveCustomer() {
   s.CustomerEndDate = fields.endDate;
 
   if (s.CustomerDialogMode == kNewCustomerMode) {
-    if (RefusesNewCustomerFileName(fields.name)) return;
     binding_.setFile(QString());
     binding_.setFile(CustomerMasterTablePath());
-    if (RefusesNewCustomerName(binding_, fields.name)) return;
-    // The quote files first, whole: a master row whose quote could not be written names a
-    // customer that never opens again.
-    if (!CreateQuoteTable(fields.name)) {
-      ShowCustomerFilesNotWritten();
+    const NewCustomerResult stored =
+        StoreNewCustomer(binding_, {.fields = fields, .grade = DefaultCustomerGrade(), .parts = chosenParts()});
+    if (stored != NewCustomerResult::Stored) {
+      ShowNewCustomerResult(stored);
       return;
     }
-    const int row = AppendCustomerRow(binding_, fields, DefaultCustomerGrade(), chosenParts());
-    if (row == 0) {
-      RemoveQuoteTable(fields.name);
-      ShowCustomerFilesNotWritten();
-      return;
-    }
-    s.CustomerRow = row;
+    s.CustomerRow = binding_.rowCount();  // the new row is the last
     showsStoredCustomer_ = true;
     s.CustomerGrade = DefaultCustomerGrade();
     const QStringList parts = chosenParts();

@@ -1,6 +1,5 @@
 #include "customers/ui/customer_form.h"
 
-#include "customers/customer_names.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/date_box.h"
 #include "platform/ui/message_box.h"
@@ -9,6 +8,12 @@
 #include <QLineEdit>
 
 namespace tarvano {
+
+namespace {
+void ShowDuplicateCustomerName() {
+  messageBox(QStringLiteral("有重复文件名，请另输入新用户名！"), kMbRetryCancelExclamation, QStringLiteral("警告！"));
+}
+}  // namespace
 
 QString NewCustomerPlaceholder() { return QStringLiteral("新客户"); }
 
@@ -54,41 +59,28 @@ void ShowUnusableCustomerName() {
   messageBox(QStringLiteral("客户姓名不能包含 \\ / : * ? \" < > | 等字符！"), kMbExclamation, QStringLiteral("警告！"));
 }
 
-bool RefusesNewCustomerFileName(const QString& name) {
-  // An empty name gives the files "/客户/.edb" and ".EDT", and a customer 客户窗口 can never
-  // open again.
-  if (name.isEmpty()) {
-    messageBox(QStringLiteral("客户姓名不能为空，请输入客户姓名！"), kMbExclamation, QStringLiteral("警告！"));
-    return true;
-  }
-  if (!IsUsableCustomerName(name)) {
-    ShowUnusableCustomerName();
-    return true;
-  }
-  return false;
-}
-
 void ShowCustomerFilesNotWritten() { showNotWritten(QStringLiteral("客户文件"), QStringLiteral("客户未保存")); }
-
-void ShowDuplicateCustomerName() {
-  messageBox(QStringLiteral("有重复文件名，请另输入新用户名！"), kMbRetryCancelExclamation, QStringLiteral("警告！"));
-}
 
 void ShowNoCustomerChosen() {
   messageBox(QStringLiteral("未选择客户！"), kMbRetryCancelInformation, QStringLiteral("提示："));
 }
 
-bool RefusesNewCustomerName(const TableBinding& master, const QString& name) {
-  if (!FitsNameColumn(master, name)) {
-    messageBox(QStringLiteral("客户姓名太长，请另输入新用户名！"), kMbExclamation, QStringLiteral("警告！"));
-    return true;
+void ShowNewCustomerResult(NewCustomerResult result) {
+  const QString warning = QStringLiteral("警告！");
+  switch (result) {
+    case NewCustomerResult::Stored: return;
+    case NewCustomerResult::NameEmpty:
+      messageBox(QStringLiteral("客户姓名不能为空，请输入客户姓名！"), kMbExclamation, warning);
+      return;
+    case NewCustomerResult::NameUnusable: ShowUnusableCustomerName(); return;
+    case NewCustomerResult::SourceUnusable: ShowNoCustomerChosen(); return;
+    case NewCustomerResult::NameTooLong:
+      messageBox(QStringLiteral("客户姓名太长，请另输入新用户名！"), kMbExclamation, warning);
+      return;
+    case NewCustomerResult::NameTaken: ShowDuplicateCustomerName(); return;
+    case NewCustomerResult::FilesNotWritten:
+    case NewCustomerResult::RowNotWritten: ShowCustomerFilesNotWritten(); return;
   }
-  // Names that differ only in letter case would share their quote files.
-  if (FindCustomerRowIgnoringCase(master, name) != 0) {
-    ShowDuplicateCustomerName();
-    return true;
-  }
-  return false;
 }
 
 }  // namespace tarvano

@@ -2,6 +2,7 @@
 // What 客户信息窗口 and 另存为窗口 share: the six boxes of a customer's base fields with their
 // labels and the two date pickers beside the date boxes, and the refusals of a new name.
 #include "customers/customer_master.h"
+#include "customers/new_customer.h"
 
 #include <QString>
 
@@ -10,8 +11,6 @@ class QLineEdit;
 class QWidget;
 
 namespace tarvano {
-
-class TableBinding;
 
 // The text the name box starts with.
 QString NewCustomerPlaceholder();
@@ -46,23 +45,15 @@ struct CustomerBoxes {
 // (platform/ui/date_box.h) that write into the date box beside them.
 CustomerBoxes makeCustomerBoxes(QWidget* group, const CustomerBoxPlaces& places);
 
-// The refusals both customer dialogs show: a name no file can carry, and a name a stored
-// customer has (letter case disregarded).
+// A name no file can carry: refused by the customer dialogs and by 客户窗口's find box.
 void ShowUnusableCustomerName();
-void ShowDuplicateCustomerName();
-
-// Checks a new customer's name as the name of its quote files: not empty, and usable as a
-// file name. Shows the refusal and returns true when the name cannot be used.
-bool RefusesNewCustomerFileName(const QString& name);
 
 // The customer's files (quote files or master row) could not be written: nothing was kept.
 void ShowCustomerFilesNotWritten();
 // 客户窗口's find box names no customer whose quote could be opened or copied.
 void ShowNoCustomerChosen();
 
-// Checks a new customer's name against the master table: it must fit the name column (the
-// quote files carry the whole name, the row what fits) and no stored customer may have it.
-// Shows the refusal and returns true when the name cannot be stored.
-bool RefusesNewCustomerName(const TableBinding& master, const QString& name);
+// The message for what storing a new customer came to; Stored shows none.
+void ShowNewCustomerResult(NewCustomerResult result);
 
 }  // namespace tarvano

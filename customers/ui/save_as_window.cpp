@@ -1,9 +1,7 @@
 #include "customers/ui/save_as_window.h"
 
-#include "customers/customer_master.h"
-#include "customers/customer_names.h"
+#include "customers/new_customer.h"
 #include "customers/project_parts.h"
-#include "customers/quote_templates.h"
 #include "customers/ui/customer_list_window.h"
 #include "platform/table_file.h"
 #include "platform/ui/controls.h"
@@ -31,28 +29,16 @@ SaveAsWindow::SaveAsWindow(QWidget* parent) : Form(parent), list_(qobject_cast<C
 
 void SaveAsWindow::SaveCustomerAs() {
   if (!list_) return;
-  const CustomerFields fields = boxes.fields();
-  const QString oldName = list_->ChosenName();
-  if (RefusesNewCustomerFileName(fields.name)) return;
-  // The find box may hold any typed text; it names the files that are copied.
-  if (!IsUsableCustomerName(oldName)) {
-    ShowNoCustomerChosen();
-    return;
-  }
   TableBinding& master = list_->binding();
-  if (RefusesNewCustomerName(master, fields.name)) return;
-
-  // The copies first, whole: a row whose quote could not be written names a customer that
-  // never opens again.
-  if (!CopyQuoteTable(oldName, fields.name)) {
-    ShowCustomerFilesNotWritten();
-    return;
-  }
   // The copy takes the chosen row's parts, and no grade of its own.
   const int source = list_->SelectedCustomerIndex() + 1;
-  if (AppendCustomerRow(master, fields, QString(), source > 0 ? ReadPartColumns(master, source) : QStringList()) == 0) {
-    RemoveQuoteTable(fields.name);
-    ShowCustomerFilesNotWritten();
+  const NewCustomerResult stored =
+      StoreNewCustomer(master, {.fields = boxes.fields(),
+                                .grade = QString(),
+                                .parts = source > 0 ? ReadPartColumns(master, source) : QStringList(),
+                                .copyOf = list_->ChosenName()});
+  if (stored != NewCustomerResult::Stored) {
+    ShowNewCustomerResult(stored);
     return;
   }
   tables::syncAll();
