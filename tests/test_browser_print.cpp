@@ -35,6 +35,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <QCloseEvent>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -94,12 +96,11 @@ class BrowserPrintTest : public ::testing::Test {
     WriteDetailSheet(binding_, customer_, total);
   }
 
-  // Answers a preview dialog by painting its pages, as showing it would; returns their count.
+  // Answers a preview dialog, its pages painted before it shows, by counting them.
   void countPreviewPages(int* pages) {
     setPrintDialogResponder([pages](QDialog& dialog) {
       auto* preview = dialog.findChild<QPrintPreviewWidget*>();
       if (!preview) return int(QDialog::Rejected);
-      preview->updatePreview();
       *pages = preview->pageCount();
       return int(QDialog::Rejected);  // closed without printing
     });
@@ -305,10 +306,7 @@ TEST_F(WithoutAPrinter, TheSampleCustomersQuoteSheetPreviewsAndPrintsToAFile) {
 
   int previewed = 0;
   setPrintDialogResponder([&](QDialog& dialog) {
-    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
-      preview->updatePreview();
-      previewed = preview->pageCount();
-    }
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) previewed = preview->pageCount();
     return int(QDialog::Rejected);
   });
   PreviewQuoteSheet(total, *w.quoteSheetView);
@@ -465,18 +463,12 @@ std::vector<WaitCase> waitCases() {
       return int(QDialog::Accepted);
     });
   };
-  const auto previewPainting = [] {
-    setPrintDialogResponder([](QDialog& dialog) {
-      if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->updatePreview();
-      return int(QDialog::Rejected);
-    });
-  };
   return {
       {"preview, page loading", kLoading,
        [](test::MainControls& w, const QString&) { PreviewQuoteSheet(QStringLiteral("0"), *w.quoteSheetView); }},
       {"preview, pages painting", kPainting,
-       [previewPainting](test::MainControls& w, const QString&) {
-         previewPainting();
+       [](test::MainControls& w, const QString&) {
+         setPrintDialogResponder([](QDialog&) { return int(QDialog::Rejected); });
          PreviewDetailSheet(QStringLiteral("0"), *w.detailSheetView);
        }},
       {"print, page loading", kLoading,
@@ -540,6 +532,96 @@ TEST(WaitingForTheEngine, ClosingTheMainWindowDuringACommandEndsItCleanly) {
     EXPECT_TRUE(main.isNull());
     EXPECT_EQ(loadedWindow<MainWindow>(), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a wait or a dialog was left up";
+  }
+}
+
+// The preview window, once it is made (it may not be shown yet).
+QDialog* previewWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->findChild<QPrintPreviewWidget*>()) return dialog;
+  return nullptr;
+}
+
+// The person closes the preview window, as the window system brings it or as it reaches the
+// window itself.
+struct CloseWay {
+  const char* name;
+  std::function<void(QDialog*)> close;
+};
+
+const CloseWay kCloseWays[] = {
+    {"Escape through the window system",
+     [](QDialog* d) {
+       if (QWindow* window = d->windowHandle()) QTest::keyClick(window, Qt::Key_Escape);
+     }},
+    {"close box through the window system",
+     [](QDialog* d) {
+       if (QWindow* window = d->windowHandle()) window->close();
+     }},
+    {"Escape on the window", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+    {"close event on the window",
+     [](QDialog* d) {
+       QCloseEvent close;
+       QApplication::sendEvent(d, &close);
+     }},
+};
+
+// The preview window closed while it waits for its pages, at each of its waits: the command
+// ends, no window is left holding off the person's input (a dialog hidden under its own
+// modality would take every click from 主窗口 for good), and 主窗口 takes clicks again.
+TEST(WaitingForTheEngine, ClosingThePreviewWhileItPaintsLeavesNothingBehind) {
+  prepareBrowserEngine();
+  test::Workspace ws;
+  test::MainControls& w = ws.controls();
+  ws.openQuote(QStringLiteral("张三"), {{QStringLiteral("吊顶"), QStringLiteral("120"), {QStringLiteral("2")}, QStringLiteral("240")}});
+  ws.window().ComputeAllAndWriteSheets();
+  for (const CloseWay& way : kCloseWays) {
+    for (int moment = 1; moment <= 3; ++moment) {
+      SCOPED_TRACE(testing::Message() << way.name << ", painting wait " << moment);
+      // Acts in the `moment`th 正在排版页面… wait of the preview.
+      int waits = 0;
+      QPointer<QWidget> lastBusy;
+      bool closed = false;
+      auto* timer = new QTimer;
+      timer->setInterval(1);
+      QObject::connect(timer, &QTimer::timeout, timer, [&] {
+        QWidget* busy = busyWindowShowing(kPainting);
+        if (!busy || busy == lastBusy) return;
+        lastBusy = busy;
+        if (++waits < moment) return;
+        timer->stop();
+        if (QDialog* preview = previewWindow()) way.close(preview);
+        closed = true;
+      });
+      timer->start();
+      // A preview left up once its pages are painted is closed as the person would; one left
+      // hidden but modal is what the person could never close.
+      bool leftHiddenAndModal = false;
+      auto* watch = new QTimer;
+      watch->setInterval(20);
+      QObject::connect(watch, &QTimer::timeout, watch, [&] {
+        QDialog* preview = previewWindow();
+        if (!preview || QApplication::activeModalWidget() != preview) return;
+        // Shown first, or the hidden dialog's own loop would never end.
+        if (!preview->isVisible()) {
+          leftHiddenAndModal = true;
+          preview->show();
+        }
+        preview->reject();
+      });
+      watch->start();
+      PreviewQuoteSheet(QStringLiteral("240"), *w.quoteSheetView);
+      delete timer;
+      delete watch;
+      test::settle();
+
+      EXPECT_TRUE(closed) << "the preview waits less often";
+      EXPECT_FALSE(leftHiddenAndModal);
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+      w.grandTotalBox->setText(QStringLiteral("not computed"));
+      clickComputeAll(w);
+      EXPECT_EQ(w.grandTotalBox->text(), QStringLiteral("240")) << "主窗口 takes the click";
+    }
   }
 }
 
