@@ -271,14 +271,20 @@ class SheetPagesOnPaper : public ::testing::Test {
     const auto [least, most] = std::minmax_element(offsets.begin(), offsets.end());
     EXPECT_LT(*most - *least, 0.02) << "the table off the middle on some paper page";
 
-    // The preview paints through the printer's way at screen resolution: the same pages.
-    int previewed = 0;
+    // The preview paints through the printer's way at screen resolution: the same pages, also
+    // when it paints them once more.
+    int previewed = 0, repainted = 0;
     setPrintDialogResponder([&](QDialog& dialog) {
-      if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) previewed = preview->pageCount();
+      if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+        previewed = preview->pageCount();
+        preview->updatePreview();
+        repainted = preview->pageCount();
+      }
       return int(QDialog::Rejected);
     });
     view.printPreview();
     EXPECT_EQ(previewed, paperPages);
+    EXPECT_EQ(repainted, paperPages);
   }
 
   test::RunDir run_;

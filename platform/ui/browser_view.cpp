@@ -71,10 +71,13 @@ QSizeF printArea(const QPageLayout& layout) { return layout.paintRect(QPageLayou
 // forced page breaks goes into a block of its own, one per page of the sheet, so each can be
 // sized alone and starts a paper page. A page that runs on over several paper pages breaks
 // between table rows, and a table sits centred under the centred picture and title at any
-// size. Returns the count of pages and the size of the smallest text in CSS pixels.
+// size. A page prepared once stays so; the preview may paint it again. Returns the count of
+// pages and the size of the smallest text in CSS pixels.
 const QString kSplitScript = QStringLiteral(R"((function () {
   var body = document.body;
   if (!body) return {pages: 0, smallestText: 0};
+  var split = body.querySelectorAll('[data-print-page]');
+  if (split.length) return {pages: split.length, smallestText: smallestText(body)};
   var breaks = [];
   for (var e of body.querySelectorAll('*')) {
     var style = getComputedStyle(e);
@@ -110,19 +113,24 @@ const QString kSplitScript = QStringLiteral(R"((function () {
       'tr, img { break-inside: avoid }' +
       'table { margin-left: auto; margin-right: auto }';
   document.documentElement.appendChild(rules);
-  var smallest = 0;
-  for (var e of body.querySelectorAll('*')) {
-    var hasText = false;
-    for (var n of e.childNodes) hasText = hasText || (n.nodeType == 3 && n.textContent.trim() != '');
-    if (!hasText) continue;
-    var size = parseFloat(getComputedStyle(e).fontSize);
-    if (size > 0 && (smallest == 0 || size < smallest)) smallest = size;
+  return {pages: pages.length, smallestText: smallestText(body)};
+
+  function smallestText(within) {
+    var smallest = 0;
+    for (var e of within.querySelectorAll('*')) {
+      var hasText = false;
+      for (var n of e.childNodes) hasText = hasText || (n.nodeType == 3 && n.textContent.trim() != '');
+      if (!hasText) continue;
+      var size = parseFloat(getComputedStyle(e).fontSize);
+      if (size > 0 && (smallest == 0 || size < smallest)) smallest = size;
+    }
+    return smallest;
   }
-  return {pages: pages.length, smallestText: smallest};
 })())");
 
 // The page laid out `width` CSS pixels wide on paper, as the engine prints it, with each
-// page of the sheet at full size: how tall and how wide each is on paper. The view is never
+// page of the sheet at full size (undoing an earlier print's sizes): how tall and how wide
+// each is on paper. The view is never
 // scrolled, so the boxes are page coordinates; the body's margins lie on the first and last
 // paper page.
 QString measureScript(double width) {
@@ -133,6 +141,13 @@ QString measureScript(double width) {
   var margin = function (side) { return margins ? parseFloat(margins['margin' + side]) || 0 : 0; };
   var givenWidth = root.style.width;
   root.style.width = width + 'px';
+  // Back to full size where an earlier print sized the pages.
+  pages.forEach(function (content) {
+    var page = content.closest('[data-print-page]');
+    if (content.parentNode != page) page.replaceChildren(content);
+    page.style.zoom = '';
+    content.style.width = '';
+  });
   var measured = Array.prototype.map.call(pages, function (page, i) {
     var widest = 0;
     for (var e of page.querySelectorAll('*')) widest = Math.max(widest, e.getBoundingClientRect().width);

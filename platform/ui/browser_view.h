@@ -11,11 +11,13 @@
 // view then lives on until the engine is done with it (the engine stops the whole process
 // when its view goes in the middle of a print), and the command returns after the wait
 // without touching the control. The commands' dialogs have no parent, so they never go
-// while they are up; they close when the control goes.
+// while they are up; they close when the control goes. No wait runs while a dialog is being
+// shown: the preview paints its pages before its window comes up.
 //
-// Every page of a sheet comes out on one sheet of paper: the sheets break their pages
-// themselves, so before the engine prints, the page as loaded (never the file) is zoomed
-// just enough that its tallest page fits the paper the printer has.
+// Every page of a sheet starts a sheet of paper: the sheets break their pages themselves.
+// Before the engine prints, each page as loaded (never the file) is made just small enough
+// to fit the paper the printer has, but never so small that its text would print below
+// 6 pt; a page that does not fit at that size runs on over more paper (see print_fit.h).
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
