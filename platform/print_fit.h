@@ -18,8 +18,8 @@ namespace tarvano {
 inline constexpr double kLargestPrintScale = 1.0;
 // The smallest text printed, in CSS pixels (1/96 inch): 6 pt. Smaller is hard to read.
 inline constexpr double kSmallestPrintedTextPixels = 8.0;
-// Room left on the paper: the engine's paper is a few pixels shorter than its page layout
-// says, as it rounds the margins.
+// Room left on the paper: the engine's page holds a few pixels less than the printable area
+// of the page layout it is given.
 inline constexpr double kPrintFitAllowance = 0.985;
 
 // One page of a sheet, the part between two of its forced page breaks, at full size, in
