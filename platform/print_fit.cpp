@@ -4,15 +4,17 @@
 
 namespace tarvano {
 
-double nextPrintZoom(const MeasuredPages& pagesAtZoom, double zoom, double areaWidth, double areaHeight) {
-  double shrink = 1.0;
-  if (pagesAtZoom.width > areaWidth) shrink = std::min(shrink, areaWidth / pagesAtZoom.width);
-  const double usableHeight = areaHeight * kPrintFitAllowance;
-  for (double height : pagesAtZoom.heights)
-    if (height > usableHeight) shrink = std::min(shrink, usableHeight / height);
-  if (shrink >= 1.0) return std::min(zoom, kLargestPrintZoom);
-  // Aimed a little lower still, so that the next layout's rounding rarely needs one more step.
-  return std::clamp(zoom * shrink * kPrintFitAllowance, kSmallestPrintZoom, kLargestPrintZoom);
+double smallestPrintScale(double smallestTextPixels) {
+  if (smallestTextPixels <= kSmallestPrintedTextPixels) return kLargestPrintScale;
+  return kSmallestPrintedTextPixels / smallestTextPixels;
+}
+
+PagePrint pagePrint(const MeasuredPage& page, double smallestScale, double areaWidth, double areaHeight) {
+  double scale = kLargestPrintScale;
+  if (page.height > 0) scale = std::min(scale, areaHeight * kPrintFitAllowance / page.height);
+  if (page.width > 0) scale = std::min(scale, areaWidth / page.width);
+  if (scale >= smallestScale) return {scale, false};
+  return {std::min(smallestScale, kLargestPrintScale), true};
 }
 
 }  // namespace tarvano

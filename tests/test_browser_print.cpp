@@ -2,12 +2,14 @@
 // dialog is shown: the print-dialog responder stands in for the person.
 #include "app/state.h"
 #include "app/ui/main_window.h"
+#include "app/ui/main_menus.h"
 #include "app/ui/program.h"
 #include "customers/quote_templates.h"
 #include "platform/files.h"
 #include "platform/table_binding.h"
 #include "platform/ui/browser_view.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/screen.h"
 #include "sheets/detail_sheet.h"
 #include "sheets/quote_sheet.h"
 #include "sheets/ui/print_commands.h"
@@ -17,11 +19,14 @@
 #include "tests/support/ui_helpers.h"
 #include "tests/support/workspace.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -33,8 +38,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
+#include <QWindow>
+#include <QCloseEvent>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -94,12 +104,11 @@ class BrowserPrintTest : public ::testing::Test {
     WriteDetailSheet(binding_, customer_, total);
   }
 
-  // Answers a preview dialog by painting its pages, as showing it would; returns their count.
+  // Answers a preview dialog, its pages painted before it shows, by counting them.
   void countPreviewPages(int* pages) {
     setPrintDialogResponder([pages](QDialog& dialog) {
       auto* preview = dialog.findChild<QPrintPreviewWidget*>();
       if (!preview) return int(QDialog::Rejected);
-      preview->updatePreview();
       *pages = preview->pageCount();
       return int(QDialog::Rejected);  // closed without printing
     });
@@ -305,10 +314,7 @@ TEST_F(WithoutAPrinter, TheSampleCustomersQuoteSheetPreviewsAndPrintsToAFile) {
 
   int previewed = 0;
   setPrintDialogResponder([&](QDialog& dialog) {
-    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
-      preview->updatePreview();
-      previewed = preview->pageCount();
-    }
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) previewed = preview->pageCount();
     return int(QDialog::Rejected);
   });
   PreviewQuoteSheet(total, *w.quoteSheetView);
@@ -323,6 +329,8 @@ TEST_F(WithoutAPrinter, TheSampleCustomersQuoteSheetPreviewsAndPrintsToAFile) {
   const QString text = pdfText(pdf);
   EXPECT_TRUE(text.contains(QStringLiteral("示例客户"))) << text.toStdString();
   EXPECT_TRUE(text.contains(u"合计金额: " + total + u"(元)")) << text.toStdString();
+  EXPECT_EQ(w.statusBar->currentMessage().toStdString(), QString(u"已打印到文件：" + pdf).toStdString())
+      << "主窗口 says where the file went";
   EXPECT_EQ(files::readFile(ws.runDir().file(QStringLiteral("/print.html"))), sheet) << "the page file is left as written";
 }
 
@@ -357,6 +365,112 @@ TEST_F(WithoutAPrinter, PageSetupOpensAndItsChoiceReachesTheNextPrint) {
   const QSizeF a5Landscape = QPageSize(QPageSize::A5).size(QPageSize::Point).transposed();
   EXPECT_NEAR(printed.width(), a5Landscape.width(), 1.0);
   EXPECT_NEAR(printed.height(), a5Landscape.height(), 1.0);
+}
+
+// An environment variable set for the life of the object.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const QString& value) : name_(name), given_(qgetenv(name)), was_(qEnvironmentVariableIsSet(name)) {
+    qputenv(name, value.toUtf8());
+  }
+  ~ScopedVariable() {
+    if (was_) qputenv(name_, given_);
+    else qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  QByteArray given_;
+  bool was_;
+};
+
+// Printed into a file, each sheet is offered under its own name in the documents folder, or
+// in the home folder where there is none, from the print menu and from the preview's 打印
+// alike; 主窗口's status bar then says where the file went.
+TEST_F(WithoutAPrinter, EachSheetIsOfferedUnderItsOwnNameAndTheStatusBarSaysWhereItWent) {
+  QTemporaryDir home;
+  const ScopedVariable homeFolder("HOME", home.path());
+  const ScopedVariable noFoldersOfTheUsersNaming("XDG_CONFIG_HOME", home.path() + QStringLiteral("/.config"));
+  test::Workspace ws;
+  test::MainControls& w = ws.controls();
+  test::openStoredCustomer(w, 0);
+
+  struct Case {
+    const char* name;
+    bool documentsFolder;
+    const char* menuItem;  // under 打印 or 打印预览
+    bool fromPreview;
+    QString offered;  // below the home folder
+  } cases[] = {
+      {"quote sheet", true, "报价单", false, QStringLiteral("/Documents/工程报价单.pdf")},
+      {"detail sheet from its preview", true, "工程明细单", true, QStringLiteral("/Documents/工程明细单.pdf")},
+      {"no documents folder", false, "明细单", false, QStringLiteral("/工程明细单.pdf")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir documents(home.path() + QStringLiteral("/Documents"));
+    if (c.documentsFolder) ASSERT_TRUE(documents.mkpath(QStringLiteral(".")));
+    else ASSERT_TRUE(documents.removeRecursively());
+    const QString pdf = home.path() + c.offered;
+    QString offered;
+    // A name other than the one expected is put right before printing, so a second print
+    // of a wrong name does not stop at the question whether to overwrite it.
+    const auto printInTheDialog = [&offered, pdf] {
+      static_cast<void>(test::onNextModalOf<QPrintDialog>([&offered, pdf](QPrintDialog* dialog) {
+        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+          offered = file->text();
+          file->setText(pdf);
+        }
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      }));
+    };
+    if (c.fromPreview) {
+      // 打印 in the preview's toolbar, then the print dialog.
+      static_cast<void>(test::onNextModal([](QWidget* modal) { return modal->findChild<QPrintPreviewWidget*>() != nullptr; },
+                                          [printInTheDialog](QWidget* preview) {
+                                            printInTheDialog();
+                                            for (QAction* action : preview->findChild<QToolBar*>()->actions())
+                                              if (action->text() == QStringLiteral("打印")) action->trigger();
+                                          }));
+    } else {
+      printInTheDialog();
+    }
+    auto* item = w.window.findChild<QAction*>(QString::fromUtf8(c.menuItem));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+
+    EXPECT_EQ(offered.toStdString(), pdf.toStdString());
+    EXPECT_GE(test::pdfPages(pdf), 1);
+    EXPECT_EQ(w.statusBar->currentMessage().toStdString(), QString(u"已打印到文件：" + pdf).toStdString());
+  }
+}
+
+// The preview opens in the middle of the screen's free area, as large as that allows and no
+// larger than it needs, on a small screen too.
+TEST_F(BrowserPrintTest, ThePreviewFitsTheScreen) {
+  addShortRows(3);
+  writeSheets(QStringLiteral("0"));
+  for (const QSize screenSize : {QSize(1024, 768), QSize(800, 600)}) {
+    SCOPED_TRACE(testing::Message() << screenSize.width() << " × " << screenSize.height());
+    screen::setSizeForTests(screenSize);
+    QRect shown;  // with its frame
+    int width = 0;
+    const test::NextModal closed = test::onNextModal(
+        [](QWidget* modal) { return modal->findChild<QPrintPreviewWidget*>() != nullptr; },
+        [&](QWidget* preview) {
+          shown = preview->frameGeometry();
+          width = preview->width();
+          static_cast<QDialog*>(preview)->reject();
+        });
+    PreviewQuoteSheet(QStringLiteral("0"), quoteView_);
+    ASSERT_TRUE(closed.acted());
+    const QRect free = screen::availableArea();
+    EXPECT_TRUE(free.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << " × " << shown.height();
+    EXPECT_NEAR(shown.center().x(), free.center().x(), 10) << "in the middle";
+    EXPECT_LE(width, 820) << "no wider than a page needs";
+    EXPECT_GE(shown.height(), free.height() * 9 / 10) << "as tall as the screen allows";
+  }
+  screen::setSizeForTests({});
 }
 
 // The engine refuses to run as root without its no-sandbox switch; the program adds it for
@@ -465,18 +579,12 @@ std::vector<WaitCase> waitCases() {
       return int(QDialog::Accepted);
     });
   };
-  const auto previewPainting = [] {
-    setPrintDialogResponder([](QDialog& dialog) {
-      if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->updatePreview();
-      return int(QDialog::Rejected);
-    });
-  };
   return {
       {"preview, page loading", kLoading,
        [](test::MainControls& w, const QString&) { PreviewQuoteSheet(QStringLiteral("0"), *w.quoteSheetView); }},
       {"preview, pages painting", kPainting,
-       [previewPainting](test::MainControls& w, const QString&) {
-         previewPainting();
+       [](test::MainControls& w, const QString&) {
+         setPrintDialogResponder([](QDialog&) { return int(QDialog::Rejected); });
          PreviewDetailSheet(QStringLiteral("0"), *w.detailSheetView);
        }},
       {"print, page loading", kLoading,
@@ -543,6 +651,96 @@ TEST(WaitingForTheEngine, ClosingTheMainWindowDuringACommandEndsItCleanly) {
   }
 }
 
+// The preview window, once it is made (it may not be shown yet).
+QDialog* previewWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->findChild<QPrintPreviewWidget*>()) return dialog;
+  return nullptr;
+}
+
+// The person closes the preview window, as the window system brings it or as it reaches the
+// window itself.
+struct CloseWay {
+  const char* name;
+  std::function<void(QDialog*)> close;
+};
+
+const CloseWay kCloseWays[] = {
+    {"Escape through the window system",
+     [](QDialog* d) {
+       if (QWindow* window = d->windowHandle()) QTest::keyClick(window, Qt::Key_Escape);
+     }},
+    {"close box through the window system",
+     [](QDialog* d) {
+       if (QWindow* window = d->windowHandle()) window->close();
+     }},
+    {"Escape on the window", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+    {"close event on the window",
+     [](QDialog* d) {
+       QCloseEvent close;
+       QApplication::sendEvent(d, &close);
+     }},
+};
+
+// The preview window closed while it waits for its pages, at each of its waits: the command
+// ends, no window is left holding off the person's input (a dialog hidden under its own
+// modality would take every click from 主窗口 for good), and 主窗口 takes clicks again.
+TEST(WaitingForTheEngine, ClosingThePreviewWhileItPaintsLeavesNothingBehind) {
+  prepareBrowserEngine();
+  test::Workspace ws;
+  test::MainControls& w = ws.controls();
+  ws.openQuote(QStringLiteral("张三"), {{QStringLiteral("吊顶"), QStringLiteral("120"), {QStringLiteral("2")}, QStringLiteral("240")}});
+  ws.window().ComputeAllAndWriteSheets();
+  for (const CloseWay& way : kCloseWays) {
+    for (int moment = 1; moment <= 3; ++moment) {
+      SCOPED_TRACE(testing::Message() << way.name << ", painting wait " << moment);
+      // Acts in the `moment`th 正在排版页面… wait of the preview.
+      int waits = 0;
+      QPointer<QWidget> lastBusy;
+      bool closed = false;
+      auto* timer = new QTimer;
+      timer->setInterval(1);
+      QObject::connect(timer, &QTimer::timeout, timer, [&] {
+        QWidget* busy = busyWindowShowing(kPainting);
+        if (!busy || busy == lastBusy) return;
+        lastBusy = busy;
+        if (++waits < moment) return;
+        timer->stop();
+        if (QDialog* preview = previewWindow()) way.close(preview);
+        closed = true;
+      });
+      timer->start();
+      // A preview left up once its pages are painted is closed as the person would; one left
+      // hidden but modal is what the person could never close.
+      bool leftHiddenAndModal = false;
+      auto* watch = new QTimer;
+      watch->setInterval(20);
+      QObject::connect(watch, &QTimer::timeout, watch, [&] {
+        QDialog* preview = previewWindow();
+        if (!preview || QApplication::activeModalWidget() != preview) return;
+        // Shown first, or the hidden dialog's own loop would never end.
+        if (!preview->isVisible()) {
+          leftHiddenAndModal = true;
+          preview->show();
+        }
+        preview->reject();
+      });
+      watch->start();
+      PreviewQuoteSheet(QStringLiteral("240"), *w.quoteSheetView);
+      delete timer;
+      delete watch;
+      test::settle();
+
+      EXPECT_TRUE(closed) << "the preview waits less often";
+      EXPECT_FALSE(leftHiddenAndModal);
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+      w.grandTotalBox->setText(QStringLiteral("not computed"));
+      clickComputeAll(w);
+      EXPECT_EQ(w.grandTotalBox->text(), QStringLiteral("240")) << "主窗口 takes the click";
+    }
+  }
+}
+
 // The whole program, closed while a preview loads and while a print waits, ends with exit
 // code 0 (a program that used what went with 主窗口 would crash or hang instead). Each run
 // starts without the engine flags the test run may have been given, so under root it is the
@@ -575,6 +773,65 @@ TEST(WaitingForTheEngine, TheProgramEndsWithCodeZeroWhenClosedDuringACommand) {
         },
         ::testing::ExitedWithCode(0), "");
   }
+}
+
+// Lines only Qt's offscreen platform, which the tests run on, writes: it draws without a
+// window system and without OpenGL.
+bool offscreenNote(const std::string& line) {
+  return line == "This plugin does not support propagateSizeHints()" ||
+         line == "WebEngineContext used before QtWebEngineCore::initialize() or OpenGL context creation failed." ||
+         line == "No suitable graphics backend found";
+}
+
+std::string withoutOffscreenNotes(const std::string& err) {
+  std::string kept;
+  for (const QString& line : QString::fromStdString(err).split(u'\n', Qt::SkipEmptyParts))
+    if (!offscreenNote(line.toStdString())) kept += line.toStdString() + '\n';
+  return kept;
+}
+
+// A run that previews, sets up the page and prints into a file says nothing on stderr: not
+// the engine's start-up report, not the page-setup dialog's note about the PDF printer. The
+// program's own refusals and any other message still come through.
+TEST(QuietRun, PrintingSaysNothingOnStderr) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QTemporaryDir runtime;  // as a desktop session has; Qt notes its absence
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+  EXPECT_EXIT(
+      {
+        ::alarm(120);
+        prepareBrowserEngine();  // as the program starts
+        int code = 1;
+        {
+          test::RunDir run;
+          const QString page = run.file(QStringLiteral("/page.html"));
+          if (!files::writeFile(page, QByteArrayLiteral("<html><body><p>1234</p></body></html>"))) std::exit(2);
+          if (!files::writeFile(run.file(QStringLiteral("/broken.edb")), QByteArrayLiteral("no table"))) std::exit(2);
+          QTimer::singleShot(0, qApp, [&run, page] {
+            test::MainControls w(*loadedWindow<MainWindow>());
+            w.quoteSheetView->setAddress(page);
+            setPrintDialogResponder([&run](QDialog& dialog) {
+              auto* print = qobject_cast<QPrintDialog*>(&dialog);
+              if (!print) return int(QDialog::Rejected);
+              print->printer()->setOutputFileName(run.file(QStringLiteral("/printed.pdf")));
+              return int(QDialog::Accepted);
+            });
+            PreviewQuoteSheet(QStringLiteral("0"), *w.quoteSheetView);
+            PageSetup(*w.quoteSheetView);
+            PrintQuoteSheet(*w.quoteSheetView);
+            setPrintDialogResponder({});
+            TableBinding broken;
+            broken.setFile(run.file(QStringLiteral("/broken.edb")));
+            qWarning("a message of another kind");
+            EndProgram();
+          });
+          code = RunProgram();
+        }
+        std::exit(code);
+      },
+      ::testing::ExitedWithCode(0),
+      ::testing::ResultOf(withoutOffscreenNotes,
+                          ::testing::MatchesRegex("tarvano: broken.edb: [^\n]*\na message of another kind\n")));
 }
 
 }  // namespace

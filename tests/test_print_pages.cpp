@@ -1,6 +1,8 @@
-// Each page of a written sheet comes out on one page of A4: as many paper pages as the sheet
-// has pages, no row cut in two, no nearly empty page behind a page that ran over. Through
-// the real browser engine, into a PDF file and in the preview.
+// How the written sheets come out on paper, through the real browser engine, into a PDF file
+// and in the preview: each page of a sheet on a paper page of its own, shrunk only as far as
+// it must to fit there and never below 6 pt; a page too tall even at 6 pt runs on over
+// further paper pages, broken between its rows; the table centred under the picture and
+// the title at any size.
 #include "customers/project_parts.h"
 #include "customers/quote_templates.h"
 #include "platform/files.h"
@@ -23,42 +25,46 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 
 namespace tarvano {
 namespace {
 
-TEST(PrintZoom, ShrinksUntilTheTallestPageFitsAndNeverEnlarges) {
+// The printable area is 700 × 1000 throughout; the sheet's text is readable down to half size.
+TEST(PrintScale, EachPageShrinksAsFarAsItMustAndNoFurtherThanReadable) {
   const double r = kPrintFitAllowance;
   struct Case {
     const char* name;
-    MeasuredPages pages;  // as laid out at `zoom`
-    double zoom;
-    double expected;
+    MeasuredPage page;  // at full size
+    double smallest;
+    PagePrint expected;
   } cases[] = {
-      // The printable area is 700 × 1000 throughout.
-      {"pages that fit keep their size", {{500, 1000 * r, 200}, 640}, 1.0, 1.0},
-      {"a small page is not enlarged", {{100}, 100}, 1.0, 1.0},
-      {"pages that fit at a zoom keep it", {{900, 950}, 600}, 0.7, 0.7},
-      {"the tallest page sets the zoom for all", {{900, 1250 * r, 1100}, 640}, 1.0, 0.8 * r},
-      {"still too tall after rounding: smaller again", {{1025 * r}, 500}, 0.8, 0.8 * (1000.0 / 1025) * r},
-      {"content wider than the paper", {{500}, 875}, 1.0, 0.8 * r},
-      {"the narrower of height and width wins", {{2000 * r}, 1400}, 1.0, 0.5 * r},
-      {"a page too tall to read stops at the smallest zoom", {{10000}, 640}, 1.0, kSmallestPrintZoom},
-      {"and stays there", {{2500}, 160}, kSmallestPrintZoom, kSmallestPrintZoom},
-      {"nothing measured", {{}, 0}, 1.0, 1.0},
+      {"a page that fits keeps its size", {1000 * r, 640}, 0.5, {1.0, false}},
+      {"a small page is not enlarged", {100, 100}, 0.5, {1.0, false}},
+      {"too tall: just small enough to fit", {1250 * r, 640}, 0.5, {0.8, false}},
+      {"content wider than the paper", {500, 875}, 0.5, {0.8, false}},
+      {"the narrower of height and width wins", {1600 * r, 1000}, 0.5, {0.625, false}},
+      {"fits exactly at the smallest readable size", {2000 * r, 640}, 0.5, {0.5, false}},
+      {"too tall to fit readably: runs on at the smallest readable size", {2100 * r, 640}, 0.5, {0.5, true}},
+      {"text that is small already is not shrunk: it runs on", {1100, 640}, 1.0, {1.0, true}},
+      {"nothing measured", {0, 0}, 0.5, {1.0, false}},
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(nextPrintZoom(c.pages, c.zoom, 700, 1000), c.expected) << c.name;
+  for (const Case& c : cases) {
+    const PagePrint p = pagePrint(c.page, c.smallest, 700, 1000);
+    EXPECT_DOUBLE_EQ(p.scale, c.expected.scale) << c.name;
+    EXPECT_EQ(p.runsOn, c.expected.runsOn) << c.name;
+  }
 }
 
-using test::pdfPages;
-
-// The text of one PDF page with every blank and line break taken out, so a text that wrapped
-// inside its cell reads as one again.
-QString pageText(const QString& pdf, int page) {
-  const QString p = QString::number(page);
-  return test::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), p, QStringLiteral("-l"), p, pdf, QStringLiteral("-")})
-      .remove(QRegularExpression(QStringLiteral("\\s")));
+TEST(PrintScale, TheSmallestScalePrintsTheSmallestTextAtSixPoints) {
+  EXPECT_DOUBLE_EQ(smallestPrintScale(16), 0.5);  // 12 pt, the sheets' text
+  EXPECT_DOUBLE_EQ(smallestPrintScale(32), 0.25);
+  EXPECT_DOUBLE_EQ(smallestPrintScale(8), 1.0);
+  EXPECT_DOUBLE_EQ(smallestPrintScale(6), 1.0);  // never enlarged
+  EXPECT_DOUBLE_EQ(smallestPrintScale(0), 1.0);  // a page without text
 }
 
 // A Chinese text of exactly `bytes` GBK bytes that starts and ends with marks of its own row,
@@ -97,6 +103,18 @@ const QuoteRow kTwoLines{78};
 const QuoteRow kThreeLines{118};
 const QuoteRow kTenLines{398};
 const QuoteRow kLongName{38, QStringLiteral("客厅吊顶石膏板造型及暗藏灯槽")};
+// Descriptions of about 1,500 and 4,500 Chinese characters.
+const QuoteRow k1500Characters{3000};
+const QuoteRow k4500Characters{9000};
+
+const QPageLayout kA4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+const QPageLayout kA5Landscape(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                               QPageLayout::Millimeter);
+
+// What the sheets' text (16 CSS pixels) prints at, full size and at the smallest.
+constexpr double kFullSize = 12.0;
+constexpr double kSmallestSize = 6.0;
+constexpr double kSizeTolerance = 0.1;
 
 class SheetPagesOnPaper : public ::testing::Test {
  protected:
@@ -109,7 +127,6 @@ class SheetPagesOnPaper : public ::testing::Test {
     ASSERT_TRUE(CreateQuoteTable(customer_.name));
     binding_.setFile(QuoteTablePath(customer_.name));
     layout_ = sharedPrinter().pageLayout();
-    sharedPrinter().setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)));
   }
 
   void TearDown() override {
@@ -161,9 +178,11 @@ class SheetPagesOnPaper : public ::testing::Test {
     return pages;
   }
 
-  // Into a PDF file, the way 打印 to a file goes, then page by page: each row of the sheet's
-  // page whole on its paper page.
-  void expectOnePaperPagePerSheetPage(const QString& page, bool rowsEndWithAMark) {
+  // Prints the page into a PDF file, the way 打印 to a file goes, and reads it back page by
+  // page against the sheet's own pages. Rows listed in `tallerThanAPaperPage` may run on
+  // from one paper page to the next; every other row is whole on one.
+  void expectReadablePages(const QString& page, bool rowsEndWithAMark, int expectedPaperPages,
+                           const std::set<int>& tallerThanAPaperPage = {}) {
     const QString pdf = run_.file(QStringLiteral("/sheet.pdf"));
     const auto before = files::readFile(run_.file(page));
     BrowserView view(&window_);
@@ -171,30 +190,101 @@ class SheetPagesOnPaper : public ::testing::Test {
     ASSERT_TRUE(view.printToPdf(pdf));
     EXPECT_EQ(files::readFile(run_.file(page)), before) << "the page file is left as written";
 
+    const int paperPages = test::pdfPages(pdf);
+    EXPECT_EQ(paperPages, expectedPaperPages);
+    const QSizeF paper = test::pdfPageSize(pdf);
+    const QRectF printable = sharedPrinter().pageLayout().paintRect(QPageLayout::Point);
+    const std::vector<test::PdfWord> words = test::pdfWords(pdf);
+
+    // Each paper page's text run together (a cell's lines are printed one after the other)
+    // and the sizes its Chinese words are printed at.
+    std::map<int, QString> pageText;
+    std::map<int, std::vector<double>> sizes;
+    std::map<int, double> bottom;
+    for (const test::PdfWord& w : words) {
+      pageText[w.page] += w.text;
+      if (const double size = test::chineseTextSize(w); size > 0) sizes[w.page].push_back(size);
+      bottom[w.page] = std::max(bottom[w.page], w.box.bottom());
+    }
+    const auto pageOf = [&](const QString& mark) {
+      std::vector<int> found;
+      for (const auto& [p, text] : pageText)
+        if (text.contains(mark)) found.push_back(p);
+      EXPECT_EQ(found.size(), 1u) << mark.toStdString() << " printed once";
+      return found.empty() ? 0 : found.front();
+    };
+
+    double smallest = 1000;
+    for (const auto& [p, s] : sizes) {
+      const auto [least, most] = std::minmax_element(s.begin(), s.end());
+      EXPECT_LT(*most - *least, kSizeTolerance) << "one size on paper page " << p;
+      smallest = std::min(smallest, *least);
+    }
+    EXPECT_GE(smallest, kSmallestSize - kSizeTolerance) << "the smallest text printed";
+
     const auto pages = sheetPages(page);
-    ASSERT_GE(pages.size(), 3u) << "the fixture breaks its pages";
-    ASSERT_EQ(pdfPages(pdf), int(pages.size()));
-    for (size_t p = 0; p < pages.size(); ++p) {
-      const QString text = pageText(pdf, int(p) + 1);
-      for (int row : pages[p]) {
-        EXPECT_TRUE(text.contains(startMark(row))) << "page " << p + 1 << " row " << row;
-        if (rowsEndWithAMark) {
-          EXPECT_TRUE(text.contains(endMark(row))) << "page " << p + 1 << " row " << row;
+    ASSERT_GE(pages.size(), 2u) << "the fixture breaks its pages";
+    int lastPaperPage = 0;
+    for (size_t k = 0; k < pages.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "page " << k + 1 << " of the sheet");
+      if (pages[k].empty()) continue;  // the footnote alone
+      int first = 0, last = 0;
+      for (int row : pages[k]) {
+        const int start = pageOf(startMark(row));
+        const int end = rowsEndWithAMark ? pageOf(endMark(row)) : start;
+        if (!tallerThanAPaperPage.count(row)) {
+          EXPECT_EQ(start, end) << "row " << row << " whole on one paper page";
         }
+        EXPECT_GE(start, std::max(first, lastPaperPage + 1)) << "row " << row << " in order, after the sheet's previous page";
+        if (!first) first = start;
+        last = std::max(last, end);
       }
+      // A page runs on over more paper only at the smallest size; one on a single paper
+      // page is full size, or smallest, or shrunk just enough to fill its paper page.
+      const double size = sizes[first].empty() ? 0 : sizes[first].front();
+      if (last > first) {
+        EXPECT_NEAR(size, kSmallestSize, kSizeTolerance) << "runs on over paper pages " << first << " to " << last;
+      } else if (std::abs(size - kFullSize) > kSizeTolerance && std::abs(size - kSmallestSize) > kSizeTolerance) {
+        EXPECT_GT(bottom[first], printable.top() + 0.85 * printable.height()) << "shrunk to " << size << " pt";
+      }
+      lastPaperPage = last;
     }
 
-    // The preview paints through the printer's way at screen resolution: the same pages.
-    int previewed = 0;
+    // The table sits centred under the centred title at any size: its header's first and
+    // last column stand the same way about the paper's middle on every paper page.
+    const double middle = paper.width() / 2;
+    const QString lastColumn = rowsEndWithAMark ? QStringLiteral("工艺材料及说明") : QStringLiteral("明细");
+    std::map<int, double> firstColumnAt, lastColumnAt;
+    for (const test::PdfWord& w : words) {
+      if (w.text == QStringLiteral("项目名称")) firstColumnAt[w.page] = w.box.center().x();
+      if (w.text == lastColumn) lastColumnAt[w.page] = w.box.center().x();
+      if (w.text == QStringLiteral("工程报价单") || w.text == QStringLiteral("工程明细单")) {
+        EXPECT_NEAR(w.box.center().x(), middle, 1.0) << "the title in the middle";
+      }
+    }
+    ASSERT_FALSE(firstColumnAt.empty());
+    std::vector<double> offsets;
+    for (const auto& [p, left] : firstColumnAt) {
+      const double right = lastColumnAt[p];
+      offsets.push_back(((left + right) / 2 - middle) / (right - left));
+    }
+    const auto [least, most] = std::minmax_element(offsets.begin(), offsets.end());
+    EXPECT_LT(*most - *least, 0.02) << "the table off the middle on some paper page";
+
+    // The preview paints through the printer's way at screen resolution: the same pages, also
+    // when it paints them once more.
+    int previewed = 0, repainted = 0;
     setPrintDialogResponder([&](QDialog& dialog) {
-      auto* preview = dialog.findChild<QPrintPreviewWidget*>();
-      if (!preview) return int(QDialog::Rejected);
-      preview->updatePreview();
-      previewed = preview->pageCount();
+      if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+        previewed = preview->pageCount();
+        preview->updatePreview();
+        repainted = preview->pageCount();
+      }
       return int(QDialog::Rejected);
     });
     view.printPreview();
-    EXPECT_EQ(previewed, int(pages.size()));
+    EXPECT_EQ(previewed, paperPages);
+    EXPECT_EQ(repainted, paperPages);
   }
 
   test::RunDir run_;
@@ -204,42 +294,59 @@ class SheetPagesOnPaper : public ::testing::Test {
   QPageLayout layout_;
 };
 
-// Rows whose counted lines reach the page breaks exactly (32 on the first page, 34 on the
-// others), the last row ending a page so the sheet ends with a page of its own.
-TEST_F(SheetPagesOnPaper, QuoteSheetFillingItsPagesExactly) {
+TEST_F(SheetPagesOnPaper, QuoteSheet) {
   struct Case {
     const char* name;
+    QPageLayout paper;
     std::vector<QuoteRow> rows;
+    int paperPages;
+    std::set<int> tallerThanAPaperPage;
   } cases[] = {
-      {"one line each", repeat(32 + 34 + 34, kOneLine)},
-      {"two lines each", repeat(16 + 17 + 17, kTwoLines)},
-      {"long descriptions mixed",
-       join({{kTenLines}, repeat(11, kTwoLines), repeat(10, kThreeLines), repeat(2, kTwoLines), repeat(34, kOneLine)})},
-      {"names that wrap", repeat(32 + 34, kLongName)},
+      // Rows whose counted lines reach the page breaks exactly (32 on the first page, 34 on
+      // the others), the last row ending a page so the sheet ends with a page of its own.
+      {"short rows", kA4, repeat(32 + 34 + 34, kOneLine), 4, {}},
+      {"two-line rows", kA4, repeat(16 + 17 + 17, kTwoLines), 4, {}},
+      {"long descriptions mixed", kA4,
+       join({{kTenLines}, repeat(11, kTwoLines), repeat(10, kThreeLines), repeat(2, kTwoLines), repeat(34, kOneLine)}), 4,
+       {}},
+      {"names that wrap", kA4, repeat(32 + 34, kLongName), 3, {}},
+      // The long row ends its page of the sheet at once; that page alone shrinks.
+      {"one 1,500-character description among short rows", kA4,
+       join({repeat(9, kOneLine), {k1500Characters}, repeat(30, kOneLine)}), 2, {}},
+      // Too tall to fit a paper page at 6 pt: the page runs on over three.
+      {"one 4,500-character description among short rows", kA4,
+       join({repeat(9, kOneLine), {k4500Characters}, repeat(30, kOneLine)}), 4, {10}},
+      {"short rows on A5 landscape", kA5Landscape, repeat(32 + 34 + 34, kOneLine), 4, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    sharedPrinter().setPageLayout(c.paper);
     emptyTable();
     writeQuoteRows(c.rows);
-    expectOnePaperPagePerSheetPage(QStringLiteral("/print.html"), true);
+    expectReadablePages(QStringLiteral("/print.html"), true, c.paperPages, c.tallerThanAPaperPage);
   }
 }
 
 // The detail sheet breaks after 31 counted lines; its entries name the parts, which the
 // count leaves out, so its rows run longer than counted.
-TEST_F(SheetPagesOnPaper, DetailSheetFillingItsPagesExactly) {
+TEST_F(SheetPagesOnPaper, DetailSheet) {
   struct Case {
     const char* name;
+    QPageLayout paper;
     int rows, partBytes;
+    int paperPages;
   } cases[] = {
-      {"one line each", 31 * 3, 17},
-      {"two lines each", 16 * 3, 68},
+      {"17 parts, one counted line each", kA4, 31 * 3, 17, 4},
+      {"17 parts, two counted lines each", kA4, 16 * 3, 68, 4},
+      // Five printed lines a row where the sheet counts one: too tall even at 6 pt.
+      {"17 parts, long quantities", kA4, 31 * 3, 43, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    sharedPrinter().setPageLayout(c.paper);
     emptyTable();
     writeDetailRows(c.rows, c.partBytes);
-    expectOnePaperPagePerSheetPage(QStringLiteral("/print1.html"), false);
+    expectReadablePages(QStringLiteral("/print1.html"), false, c.paperPages);
   }
 }
 

@@ -172,6 +172,7 @@ void MainMenus::buildStatusBar() {
     bar->addWidget(panel);
     statusPanels[i] = panel;
   }
+  ReportPrintedFiles(*bar, *window_.quoteSheetView_, *window_.detailSheetView_);
 }
 
 void MainMenus::buildTray() {

@@ -3,8 +3,11 @@
 #include "platform/files.h"
 #include "platform/print_fit.h"
 #include "platform/ui/busy_wait.h"
+#include "platform/ui/screen.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPageSetupDialog>
@@ -13,13 +16,19 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QToolBar>
 #include <QUrl>
+#include <QVariant>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <algorithm>
+#include <vector>
 
 #include <unistd.h>
 
@@ -39,6 +48,17 @@ int run(QDialog& dialog, QWidget* owner) {
 
 const QString kPainting = QStringLiteral("正在排版页面…");
 
+// Where a page printed into a file goes unless the person picks another place: the
+// documents folder, or the home folder where there is none.
+QString offeredPdfPath(const QString& name) {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+// Room for a page of A4 at a readable size, where the screen has it.
+constexpr QSize kPreviewSize(820, 900);
+
 // A CSS pixel is 1/96 inch, a point 1/72.
 constexpr double kCssPixelsPerPoint = 96.0 / 72.0;
 
@@ -47,55 +67,154 @@ constexpr double kCssPixelsPerPoint = 96.0 / 72.0;
 // (as pictures of exactly that part, which the printer puts inside its margins).
 QSizeF printArea(const QPageLayout& layout) { return layout.paintRect(QPageLayout::Point).size() * kCssPixelsPerPoint; }
 
-// Zooms the loaded page (the file stays as it is) and lays it out `width` CSS pixels wide
-// on paper, as the engine prints it, then measures on paper the height of each page
-// between its forced page breaks and how far its content reaches to the right. The
-// engine gives an element's box in the zoomed page's own pixels, so they are scaled to
-// paper. The view is never scrolled, so the boxes are page coordinates.
-QString fitScript(double width, double zoom) {
-  return QStringLiteral(R"((function (width, zoom) {
-  var root = document.documentElement;
-  var fit = document.getElementById('print-fit');
-  if (!fit) {
-    fit = document.createElement('style');
-    fit.id = 'print-fit';
-    root.appendChild(fit);
-  }
-  fit.textContent = 'html { zoom: ' + zoom + ' }';
+// Prepares the loaded page (the file stays as it is) for print: the content between two
+// forced page breaks goes into a block of its own, one per page of the sheet, so each can be
+// sized alone and starts a paper page. A page that runs on over several paper pages breaks
+// between table rows, and a table sits centred under the centred picture and title at any
+// size. A page prepared once stays so; the preview may paint it again. Returns the count of
+// pages and the size of the smallest text in CSS pixels.
+const QString kSplitScript = QStringLiteral(R"((function () {
   var body = document.body;
-  if (!body) return {heights: [], width: 0};
-  var givenWidth = root.style.width;
-  root.style.width = (width / zoom) + 'px';
-  var cuts = [], right = 0, bottom = 0;
+  if (!body) return {pages: 0, smallestText: 0};
+  var split = body.querySelectorAll('[data-print-page]');
+  if (split.length) return {pages: split.length, smallestText: smallestText(body)};
+  var breaks = [];
   for (var e of body.querySelectorAll('*')) {
-    var box = e.getBoundingClientRect(), style = getComputedStyle(e);
-    right = Math.max(right, box.right);
-    bottom = Math.max(bottom, box.bottom);
-    if (style.breakBefore == 'page') cuts.push(box.top);
-    if (style.breakAfter == 'page') cuts.push(box.bottom);
+    var style = getComputedStyle(e);
+    if (style.breakBefore == 'page' || style.breakAfter == 'page') breaks.push(e);
   }
-  var margins = getComputedStyle(body);
-  right += parseFloat(margins.marginRight) || 0;
-  bottom += parseFloat(margins.marginBottom) || 0;
+  // Taking out everything up to a break keeps the elements around it (the font a page left
+  // open) on both sides, so each block holds a whole tree of its own.
+  var pages = [];
+  for (var b of breaks) {
+    var range = document.createRange();
+    range.setStart(body, 0);
+    if (getComputedStyle(b).breakAfter == 'page') range.setEndAfter(b);
+    else range.setEndBefore(b);
+    pages.push(range.extractContents());
+  }
+  var rest = document.createRange();
+  rest.selectNodeContents(body);
+  pages.push(rest.extractContents());
+  for (var content of pages) {
+    var page = document.createElement('div'), inner = document.createElement('div');
+    page.setAttribute('data-print-page', '');
+    inner.setAttribute('data-print-content', '');
+    inner.appendChild(content);
+    page.appendChild(inner);
+    body.appendChild(page);
+  }
+  var rules = document.createElement('style');
+  rules.textContent =
+      '[data-print-page] { display: flow-root; break-after: page }' +
+      '[data-print-page]:last-child { break-after: auto }' +
+      '[data-print-page] * { break-before: auto !important; break-after: auto !important }' +
+      '[data-print-content] { display: flow-root }' +
+      'tr, img { break-inside: avoid }' +
+      'table { margin-left: auto; margin-right: auto }';
+  document.documentElement.appendChild(rules);
+  return {pages: pages.length, smallestText: smallestText(body)};
+
+  function smallestText(within) {
+    var smallest = 0;
+    for (var e of within.querySelectorAll('*')) {
+      var hasText = false;
+      for (var n of e.childNodes) hasText = hasText || (n.nodeType == 3 && n.textContent.trim() != '');
+      if (!hasText) continue;
+      var size = parseFloat(getComputedStyle(e).fontSize);
+      if (size > 0 && (smallest == 0 || size < smallest)) smallest = size;
+    }
+    return smallest;
+  }
+})())");
+
+// The page laid out `width` CSS pixels wide on paper, as the engine prints it, with each
+// page of the sheet at full size (undoing an earlier print's sizes): how tall and how wide
+// each is on paper. The view is never
+// scrolled, so the boxes are page coordinates; the body's margins lie on the first and last
+// paper page.
+QString measureScript(double width) {
+  return QStringLiteral(R"((function (width) {
+  var root = document.documentElement, body = document.body;
+  var pages = body ? body.querySelectorAll('[data-print-content]') : [];
+  var margins = body ? getComputedStyle(body) : null;
+  var margin = function (side) { return margins ? parseFloat(margins['margin' + side]) || 0 : 0; };
+  var givenWidth = root.style.width;
+  root.style.width = width + 'px';
+  // Back to full size where an earlier print sized the pages.
+  pages.forEach(function (content) {
+    var page = content.closest('[data-print-page]');
+    if (content.parentNode != page) page.replaceChildren(content);
+    page.style.zoom = '';
+    content.style.width = '';
+  });
+  var measured = Array.prototype.map.call(pages, function (page, i) {
+    var widest = 0;
+    for (var e of page.querySelectorAll('*')) widest = Math.max(widest, e.getBoundingClientRect().width);
+    var height = page.getBoundingClientRect().height;
+    if (i == 0) height += margin('Top');
+    if (i == pages.length - 1) height += margin('Bottom');
+    return {height: height, width: widest + margin('Left') + margin('Right')};
+  });
   root.style.width = givenWidth;
-  cuts.sort(function (a, b) { return a - b; });
-  var heights = [], top = 0;
-  for (var cut of cuts) {
-    heights.push((cut - top) * zoom);
-    top = cut;
-  }
-  heights.push((bottom - top) * zoom);
-  return {heights: heights, width: right * zoom};
-})(%1, %2))")
-      .arg(width)
-      .arg(zoom);
+  return measured;
+})(%1))")
+      .arg(width);
 }
 
-MeasuredPages measuredPages(const QVariant& result) {
-  const QVariantMap map = result.toMap();
-  MeasuredPages pages;
-  for (const QVariant& height : map.value(QStringLiteral("heights")).toList()) pages.heights.push_back(height.toDouble());
-  pages.width = map.value(QStringLiteral("width")).toDouble();
+// Sizes each page of the sheet for print, `width` CSS pixels wide on paper. A page that
+// fits one paper page is laid out at full size and drawn smaller, as a picture of itself:
+// its height shrinks exactly by the scale (a zoom would lay it out afresh, and the engine
+// rounds every line its own way on screen and on paper), and the engine never breaks a
+// picture across paper pages. It is laid out as much wider as it is drawn smaller, so what
+// is centred stays in the middle of the paper. A page that runs on is zoomed instead, so
+// the engine breaks it between rows where it prints.
+QString layOutScript(double width, const std::vector<PagePrint>& pages) {
+  QStringList list;
+  for (const PagePrint& p : pages)
+    list << QStringLiteral("{scale: %1, runsOn: %2}")
+                .arg(p.scale, 0, 'g', 17)
+                .arg(p.runsOn ? QStringLiteral("true") : QStringLiteral("false"));
+  return QStringLiteral(R"((function (width, plans) {
+  var root = document.documentElement, body = document.body;
+  var pages = body ? body.querySelectorAll('[data-print-page]') : [];
+  var givenWidth = root.style.width;
+  root.style.width = width + 'px';
+  pages.forEach(function (page, i) {
+    var content = page.firstElementChild, plan = plans[i];
+    if (!plan || plan.scale >= 1) return;
+    if (plan.runsOn) {
+      page.style.zoom = plan.scale;
+      return;
+    }
+    var wide = page.clientWidth / plan.scale;
+    content.style.width = wide + 'px';
+    var high = Math.ceil(content.getBoundingClientRect().height) + 1;
+    var svg = 'http://www.w3.org/2000/svg';
+    var picture = document.createElementNS(svg, 'svg'), frame = document.createElementNS(svg, 'foreignObject');
+    picture.setAttribute('width', page.clientWidth);
+    picture.setAttribute('height', high * plan.scale);
+    picture.setAttribute('viewBox', '0 0 ' + wide + ' ' + high);
+    picture.style.display = 'block';
+    frame.setAttribute('width', wide);
+    frame.setAttribute('height', high);
+    page.appendChild(picture);
+    picture.appendChild(frame);
+    frame.appendChild(content);
+  });
+  root.style.width = givenWidth;
+  return pages.length;
+})(%1, [%2]))")
+      .arg(width)
+      .arg(list.join(u','));
+}
+
+std::vector<MeasuredPage> measuredPages(const QVariant& result) {
+  std::vector<MeasuredPage> pages;
+  for (const QVariant& page : result.toList()) {
+    const QVariantMap map = page.toMap();
+    pages.push_back({map.value(QStringLiteral("height")).toDouble(), map.value(QStringLiteral("width")).toDouble()});
+  }
   return pages;
 }
 }  // namespace
@@ -123,11 +242,38 @@ QByteArray browserEngineFlags(const QByteArray& given, bool asRoot) {
   return kept.isEmpty() ? noSandbox : kept + ' ' + noSandbox;
 }
 
+namespace {
+QtMessageHandler& nextMessageHandler() {
+  static QtMessageHandler next = nullptr;
+  return next;
+}
+
+// Page setup on the PDF printer of a machine without a printer works, but Qt notes each
+// time that its dialog is meant for real printers.
+void dropPrintNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message == QLatin1String("QPageSetupDialog: Cannot be used on non-native printers")) return;
+  nextMessageHandler()(type, context, message);
+}
+
+// What the engine and the print dialogs report about their own workings is nothing the
+// person can act on; the program's own refusals go to stderr past Qt's messages and stay.
+void quietenPrintNotes() {
+  static const bool once = [] {
+    // The engine reports its graphics set-up and start-up switches when it starts.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    nextMessageHandler() = qInstallMessageHandler(dropPrintNotes);
+    return true;
+  }();
+  static_cast<void>(once);
+}
+}  // namespace
+
 void prepareBrowserEngine() {
   const char* name = "QTWEBENGINE_CHROMIUM_FLAGS";
   const QByteArray given = qgetenv(name);
   const QByteArray flags = browserEngineFlags(given, ::geteuid() == 0);
   if (flags != given) qputenv(name, flags);
+  quietenPrintNotes();
 }
 
 BrowserView::BrowserView(QWidget* parent) : QWidget(parent) { hide(); }
@@ -138,6 +284,8 @@ BrowserView::~BrowserView() {
 }
 
 void BrowserView::setAddress(const QString& path) { address_ = path; }
+
+void BrowserView::setDocumentName(const QString& name) { documentName_ = name; }
 
 QWebEngineView* BrowserView::view() {
   if (!view_) {
@@ -189,26 +337,30 @@ bool BrowserView::load() {
   return here && ok;
 }
 
-// Zooms the loaded page so that each of its pages fits one page of `layout`'s paper. False
-// when this control went meanwhile.
+// Sizes each page of the loaded page to the largest size at which it fits one page of
+// `layout`'s paper, or to the smallest readable one, where it runs on. False when this
+// control went meanwhile.
 bool BrowserView::fitPages(const QPageLayout& layout) {
   const QSizeF area = printArea(layout);
-  double zoom = kLargestPrintZoom;
-  // Each step lays the page out at `zoom`, and the zoom stays on the page for the print.
-  for (int step = 1;; ++step) {
-    MeasuredPages pages;
-    const bool here = wait(kPainting, [&](QWebEngineView* v, BusyWait& busy) {
-      v->page()->runJavaScript(fitScript(area.width(), zoom), QWebEngineScript::ApplicationWorld,
-                               [&](const QVariant& result) {
-                                 pages = measuredPages(result);
-                                 busy.finish();
-                               });
+  QVariant result;
+  if (!runScript(kSplitScript, &result)) return false;
+  const double smallestScale = smallestPrintScale(result.toMap().value(QStringLiteral("smallestText")).toDouble());
+  if (!runScript(measureScript(area.width()), &result)) return false;
+  std::vector<PagePrint> pages;
+  for (const MeasuredPage& page : measuredPages(result))
+    pages.push_back(pagePrint(page, smallestScale, area.width(), area.height()));
+  return runScript(layOutScript(area.width(), pages), &result);
+}
+
+// Runs one of the program's own scripts on the loaded page, apart from the page's own
+// scripts, and waits for its result. False when this control went meanwhile.
+bool BrowserView::runScript(const QString& script, QVariant* result) {
+  return wait(kPainting, [&](QWebEngineView* v, BusyWait& busy) {
+    v->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& r) {
+      *result = r;
+      busy.finish();
     });
-    if (!here) return false;
-    const double next = nextPrintZoom(pages, zoom, area.width(), area.height());
-    if (next >= zoom || step == kPrintFitSteps) return true;
-    zoom = next;
-  }
+  });
 }
 
 // The engine prints asynchronously; the preview and the print dialog expect the pages to
@@ -237,16 +389,23 @@ bool BrowserView::writePdf(const QString& pdfPath, const QPageLayout& layout, co
 void BrowserView::print() {
   const QPointer<BrowserView> self(this);
   QPrinter& printer = sharedPrinter();
+  printer.setDocName(documentName_);
+  // Without a printer the dialog offers a file: under the page's own name, where the person
+  // keeps documents. (A file name set on a real printer would turn it into a PDF printer.)
+  if (printer.outputFormat() == QPrinter::PdfFormat && !documentName_.isEmpty())
+    printer.setOutputFileName(offeredPdfPath(documentName_));
   QPrintDialog dialog(&printer);
   if (run(dialog, this) != QDialog::Accepted || !self) return;
   load();
   if (!self) return;
   // Printed to a file, the engine writes the PDF itself: through the printer the file would
   // hold pictures of the pages, with no text to find or copy.
-  if (printer.outputFormat() == QPrinter::PdfFormat)
-    writePdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
-  else
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    const QString pdf = printer.outputFileName();
+    if (writePdf(pdf, printer.pageLayout(), printer.pageRanges()) && self) Q_EMIT printedToFile(pdf);
+  } else {
     paint(&printer);
+  }
 }
 
 // The preview paints at screen resolution, which is fast; its 打印 closes it and prints
@@ -274,7 +433,12 @@ void BrowserView::printPreview() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(bar);
   layout->addWidget(preview);
-  dialog.resize(820, 900);
+  // The pages are painted before the window shows. Painting waits for the engine, and a
+  // window closed in the middle of being shown would stay modal though hidden, taking every
+  // click of the program for good.
+  preview->updatePreview();
+  if (!self) return;
+  screen::fitOnScreen(&dialog, kPreviewSize);
   if (run(dialog, this) == QDialog::Accepted && self) print();
 }
 

@@ -11,11 +11,13 @@
 // view then lives on until the engine is done with it (the engine stops the whole process
 // when its view goes in the middle of a print), and the command returns after the wait
 // without touching the control. The commands' dialogs have no parent, so they never go
-// while they are up; they close when the control goes.
+// while they are up; they close when the control goes. No wait runs while a dialog is being
+// shown: the preview paints its pages before its window comes up.
 //
-// Every page of a sheet comes out on one sheet of paper: the sheets break their pages
-// themselves, so before the engine prints, the page as loaded (never the file) is zoomed
-// just enough that its tallest page fits the paper the printer has.
+// Every page of a sheet starts a sheet of paper: the sheets break their pages themselves.
+// Before the engine prints, each page as loaded (never the file) is made just small enough
+// to fit the paper the printer has, but never so small that its text would print below
+// 6 pt; a page that does not fit at that size runs on over more paper (see print_fit.h).
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
@@ -26,6 +28,7 @@ class QDialog;
 class QPageLayout;
 class QPageRanges;
 class QPrinter;
+class QVariant;
 class QWebEngineView;
 
 namespace tarvano {
@@ -45,10 +48,14 @@ class BrowserView : public QWidget {
 
   void setAddress(const QString& path);
   QString address() const { return address_; }
+  // The page's name for the person: the print job's name and, printed into a file, the
+  // name offered for it (name + ".pdf").
+  void setDocumentName(const QString& name);
 
   // The print dialog on the shared printer, then the page: on a printer at the printer's
   // resolution; into a PDF file, when the dialog was answered with one, by the engine
-  // itself, so the file holds text rather than pictures of the pages.
+  // itself, so the file holds text rather than pictures of the pages. Without a printer
+  // the dialog offers the document's name in the documents folder.
   void print();
   // The preview dialog. It paints at screen resolution: a page of several sheets previews
   // in a fraction of a second that way, where the printer's resolution takes seconds. Its
@@ -61,15 +68,21 @@ class BrowserView : public QWidget {
   // layout; false when it could not be loaded or written.
   bool printToPdf(const QString& pdfPath);
 
+ Q_SIGNALS:
+  // print() wrote the page into the PDF file at `path`.
+  void printedToFile(const QString& path);
+
  private:
   QWebEngineView* view();
   bool load();
   bool fitPages(const QPageLayout& layout);
+  bool runScript(const QString& script, QVariant* result);
   void paint(QPrinter* printer);
   bool writePdf(const QString& pdfPath, const QPageLayout& layout, const QPageRanges& ranges);
   bool wait(const QString& text, const std::function<void(QWebEngineView*, BusyWait&)>& start);
 
   QString address_;
+  QString documentName_;
   QWebEngineView* view_ = nullptr;  // no parent: it may have to outlive this control
   bool waiting_ = false;
 };
@@ -88,8 +101,9 @@ void setPrintDialogResponder(PrintDialogResponder responder);
 // refuses to start its sandbox as root, so root adds --no-sandbox after the flags given.
 QByteArray browserEngineFlags(const QByteArray& given, bool asRoot);
 
-// Sets the engine's flags for this process's user. Runs before the application object
-// exists, since the engine reads them once when it starts.
+// Sets the engine's flags for this process's user and keeps the engine's start-up report
+// and the print dialogs' notes off stderr. Runs before the application object exists, since
+// the engine reads its flags once when it starts.
 void prepareBrowserEngine();
 
 }  // namespace tarvano

@@ -21,6 +21,22 @@ QSize size() {
   return s ? s->geometry().size() : QSize(1024, 768);
 }
 
+QRect availableArea() {
+  if (forced().isValid()) return QRect(QPoint(0, 0), forced());
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void fitOnScreen(QWidget* window, QSize preferred) {
+  // The frame is only known once the window is up; this much covers the usual ones.
+  const QSize frame(16, 40);
+  const QRect area = availableArea();
+  window->resize(preferred.boundedTo(area.size() - frame));
+  const QSize outer = window->size() + frame;
+  window->move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+               area.y() + std::max(0, (area.height() - outer.height()) / 2));
+}
+
 void setSizeForTests(QSize s) { forced() = s; }
 
 void centre(QWidget* window) {

@@ -9,6 +9,8 @@
 // after the call either.
 #include <QString>
 
+class QStatusBar;
+
 namespace tarvano {
 
 class BrowserView;
@@ -18,12 +20,16 @@ class BrowserView;
 void PreviewQuoteSheet(const QString& grandTotalText, BrowserView& quoteView);
 void PreviewDetailSheet(const QString& grandTotalText, BrowserView& detailView);
 
-// 打印 > 报价单 and 明细单.
+// 打印 > 报价单 and 明细单. Without a printer each offers a PDF file named after its sheet
+// (工程报价单.pdf, 工程明细单.pdf); so does 打印 in the previews.
 void PrintQuoteSheet(BrowserView& quoteView);
 void PrintDetailSheet(BrowserView& detailView);
 
 // 打印设置: always through the quote sheet's control; the printer it sets up is the one
 // both controls print on.
 void PageSetup(BrowserView& quoteView);
+
+// Says in `statusBar` where a sheet printed into a PDF file went, whichever command printed it.
+void ReportPrintedFiles(QStatusBar& statusBar, BrowserView& quoteView, BrowserView& detailView);
 
 }  // namespace tarvano
