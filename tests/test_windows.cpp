@@ -13,6 +13,7 @@
 #include "catalogue/ui/supplementary_window.h"
 #include "customers/customer_master.h"
 #include "customers/ui/customer_dialog.h"
+#include "customers/ui/customer_list_window.h"
 #include "customers/ui/save_as_window.h"
 #include "platform/ui/display_box.h"
 #include "platform/ui/focus.h"
@@ -290,6 +291,7 @@ TEST_F(DialogsTest, EscapeDoesWhatCancelOrCloseDoes) {
          state().CustomerDialogMode = kNewCustomerMode;
          return loadWindow<CustomerDialog>(&mainWindow(), false);
        }), "日期框1", "按钮3", true},
+      {"客户窗口", std::function<Form*()>([this]() -> Form* { return loadWindow<CustomerListWindow>(&mainWindow(), false); }), "超级列表框1", "按钮3", true},
       {"另存为窗口", std::function<Form*()>([]() -> Form* { return loadWindow<SaveAsWindow>(nullptr, false); }), "客户姓名编辑框", "按钮1", true},
       {"关于窗口", std::function<Form*()>([]() -> Form* { return loadWindow<AboutWindow>(nullptr, false); }), "", "", true},
       {"报价管理器窗口", std::function<Form*()>([this]() -> Form* { return manager(); }), "列表框1", "", false},

@@ -153,6 +153,7 @@ void CustomerListWindow::wireHandlers() {
 
   connect(okButton, &QPushButton::clicked, this, [this] { OpenSelectedCustomer(); });
   connect(deleteButton, &QPushButton::clicked, this, [this] { DeleteCustomer(); });
+  cancelOnEscape(cancelButton);
   connect(cancelButton, &QPushButton::clicked, this, [this] {
     if (host_) host_->CloseCurrentCustomer();
     destroyWindow(this);
