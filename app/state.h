@@ -12,9 +12,10 @@ namespace tarvano {
 
 inline constexpr int kProjectPartSlots = 20;
 
-// Values of CustomerDialogMode: which road 客户信息窗口 was opened on (0 before either).
-inline constexpr int kNewCustomerMode = 1;
-inline constexpr int kExistingCustomerMode = 2;
+// Which road 客户信息窗口 was opened on (neither before the first).
+enum class DialogMode { kNone, kNewCustomer, kExistingCustomer };
+inline constexpr DialogMode kNewCustomerMode = DialogMode::kNewCustomer;
+inline constexpr DialogMode kExistingCustomerMode = DialogMode::kExistingCustomer;
 
 struct AppState {
   QString CurrentCustomerName;
@@ -31,8 +32,7 @@ struct AppState {
   QString PriceGrade;
   std::array<QString, kProjectPartSlots> ProjectParts;  // slot k is ProjectParts[k - 1]
   int CustomerRow = 0;
-  int CustomerDialogMode = 0;  // kNewCustomerMode or kExistingCustomerMode
-  float GrandTotal = 0;
+  DialogMode CustomerDialogMode = DialogMode::kNone;
 
   // User accounts: the users file's full path as the last preparation set it (the profile
   // routines leave their normalised form in it), the listed user names and the default

@@ -54,7 +54,6 @@ TEST(ComputeAll, FirstEntryEditsReachRowOneBeforeTheTotal) {
   EXPECT_EQ(list_box::selectedIndex(w.itemList), 0);
   EXPECT_EQ(w.binding().currentRow(), 1);
   EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("13"));
-  EXPECT_EQ(state().GrandTotal, 0.0f);
 }
 
 TEST(ComputeAll, EnterInAPartBoxCountsTheEdit) {

@@ -72,15 +72,15 @@ TEST(CustomerCommands, BothCommandsClearTheWorkAreaAndOpenTheirWindow) {
     Command command;
     Before before;
     const char* window;
-    int mode;
+    DialogMode mode;
     bool coverInFront;
     bool sheetsWritten;  // CloseCurrentCustomer ran
   } cases[] = {
-      {kNew, kJustStarted, "客户信息窗口", 1, true, false},
-      {kNew, kQuoteOpen, "客户信息窗口", 1, false, false},
-      {kOpen, kJustStarted, "客户窗口", 2, true, false},
-      {kOpen, kQuoteOpen, "客户窗口", 2, true, true},
-      {kOpen, kQuoteClosedByExit, "客户窗口", 2, true, true},
+      {kNew, kJustStarted, "客户信息窗口", kNewCustomerMode, true, false},
+      {kNew, kQuoteOpen, "客户信息窗口", kNewCustomerMode, false, false},
+      {kOpen, kJustStarted, "客户窗口", kExistingCustomerMode, true, false},
+      {kOpen, kQuoteOpen, "客户窗口", kExistingCustomerMode, true, true},
+      {kOpen, kQuoteClosedByExit, "客户窗口", kExistingCustomerMode, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.window << " after " << int(c.before));

@@ -49,7 +49,7 @@ TEST_F(CustomerListTest, ListsEveryCustomerInTableOrderWithNothingSelected) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("客户"));
   EXPECT_EQ(w->parentWidget(), &ws.window());
-  EXPECT_EQ(state().CustomerDialogMode, 2);
+  EXPECT_EQ(state().CustomerDialogMode, kExistingCustomerMode);
   QTreeWidget* list = control<QTreeWidget>(w, QStringLiteral("超级列表框1"));
   ASSERT_EQ(captions(list), (QStringList{kSample, zhang[0], li[0], wang[0]}));
   const QStringList headers = {QStringLiteral("客户姓名"), QStringLiteral("联系电话"), QStringLiteral("开工日期"),

@@ -141,7 +141,6 @@ TEST(Grades, AClickRepricesFromTheGradesOwnListAndStoresTheGrade) {
     const AppState& s = state();
     EXPECT_EQ(s.PriceGrade, c.grade);
     EXPECT_EQ(s.CustomerGrade, c.grade);
-    EXPECT_EQ(s.GrandTotal, 0.0f);
     for (int r = 1; r <= 3; ++r) {
       const QStringList row = scene.row(r);
       EXPECT_EQ(row[quote_column::kPrice - 1], c.prices[r - 1]) << "row " << r;
@@ -375,7 +374,6 @@ void ClickAsStepByStep(MainControls& w, const QString& grade) {
   w.window.ComputeAllAndWriteSheets();
   ASSERT_TRUE(b.first());
   list_box::select(w.itemList, 0);
-  s.GrandTotal = 0;
   ASSERT_TRUE(b.first());
   w.window.ComputeAllAndWriteSheets();
   w.window.ComputeAllAndWriteSheets();

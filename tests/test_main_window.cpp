@@ -109,11 +109,9 @@ TEST(QuoteEditing, RecalcSumsThePartBoxesAndPricesTheBoxedQuantity) {
   w.partBox(1)->setText(QStringLiteral("2"));
   w.partBox(2)->setText(QStringLiteral("1.5"));
   w.priceBox->setText(QStringLiteral("30"));
-  state().GrandTotal = 5;
   ws.window().RecalcCurrentItem();
   EXPECT_EQ(w.totalQuantityBox->text(), QStringLiteral("3.5"));
   EXPECT_EQ(w.subtotalBox->text(), QStringLiteral("105"));
-  EXPECT_EQ(state().GrandTotal, 0.0f);
 }
 
 TEST(QuoteEditing, LeavingAPartBoxRecomputesAndHiddenBoxesCount) {

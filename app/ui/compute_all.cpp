@@ -45,7 +45,6 @@ bool MainWindow::storeFirstItemEdits() {
 // Rows 1 … n of the item list, summed in double precision so that a quote in the millions
 // keeps its cents and the printed total equals the sum of the printed subtotals.
 QString MainWindow::sumSubtotals() {
-  state().GrandTotal = 0;
   static_cast<void>(binding_.first());  // the boxes were stored just before: nothing to store
   double total = 0;
   const int n = itemList_->count();
@@ -78,7 +77,6 @@ bool MainWindow::computeAll() {
 
   grandTotalBox_->setText(sumSubtotals());
 
-  state().GrandTotal = 0;
   RecalcCurrentItem();
 
   if (!storeTypedText()) return false;  // the amount just recomputed

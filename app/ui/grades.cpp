@@ -94,7 +94,6 @@ void MainWindow::ChooseGrade(const QString& grade) {
   s.PriceGrade = grade;
   s.CustomerGrade = grade;
   if (!RepriceForGrade()) return;  // told already
-  s.GrandTotal = 0;
   static_cast<void>(binding_.first());  // as above
   if (computeAll()) ComputeAllAndWriteSheets();
 }

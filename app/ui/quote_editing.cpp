@@ -61,7 +61,6 @@ void MainWindow::ShowSubtotalOfBoxes() {
 }
 
 void MainWindow::RecalcCurrentItem() {
-  state().GrandTotal = 0;
   totalQuantityBox_->setText(numbers::fromDouble(PartBoxSum()));
   ShowSubtotalOfBoxes();
 }
