@@ -5,6 +5,7 @@
 #include "platform/table_file.h"
 #include "platform/text.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/hostile_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -791,6 +792,13 @@ TEST_F(TablesTest, AFileThatIsNoRegularFileOrShowsItIsNoTableIsRefusedUnread) {
     forgetFile(p);
     return QFile::remove(memoPathFor(p)) ? 0 : -1;
   };
+  // The hostile kind at the table's own path, or at its companion's beside a whole table.
+  const auto in = [](test::Hostile kind) {
+    return [kind](const QString& p) { return test::makeHostile(kind, p) ? 0 : -1; };
+  };
+  const auto besideAPriceList = [&](test::Hostile kind) {
+    return [&, kind](const QString& p) { return makePriceList(p) || !test::makeHostile(kind, memoPathFor(p)); };
+  };
   QByteArray claimsTooMuch = tableImage(priceFields(), 45000);
   putU32(claimsTooMuch, 16, 0x7FFFFFFF);
   struct Case {
@@ -798,29 +806,16 @@ TEST_F(TablesTest, AFileThatIsNoRegularFileOrShowsItIsNoTableIsRefusedUnread) {
     std::function<int(const QString&)> make;
     const char* fault;
   } cases[] = {
-      {"FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600); }, "not a regular file"},
-      {"link to /dev/zero", [](const QString& p) { return ::symlink("/dev/zero", QFile::encodeName(p).constData()); },
-       "not a regular file"},
-      {"folder", [](const QString& p) { return ::mkdir(QFile::encodeName(p).constData(), 0700); },
-       "not a regular file"},
+      {"FIFO", in(test::Hostile::Fifo), "not a regular file"},
+      {"link to /dev/zero", in(test::Hostile::DevZeroLink), "not a regular file"},
+      {"folder", in(test::Hostile::Folder), "not a regular file"},
       {"huge file that is no table", [&](const QString& p) { return sparse(p, "PK\3\4 an archive, say"); },
        "wrong magic"},
       {"huge file claiming more records than it holds", [&](const QString& p) { return sparse(p, claimsTooMuch); },
        "truncated record area"},
-      {"companion a FIFO",
-       [&](const QString& p) {
-         return makePriceList(p) || ::mkfifo(QFile::encodeName(memoPathFor(p)).constData(), 0600);
-       },
-       "companion file is not a regular file"},
-      {"companion a folder",
-       [&](const QString& p) {
-         return makePriceList(p) || ::mkdir(QFile::encodeName(memoPathFor(p)).constData(), 0700);
-       },
-       "companion file is not a regular file"},
-      {"companion a link to /dev/zero",
-       [&](const QString& p) {
-         return makePriceList(p) || ::symlink("/dev/zero", QFile::encodeName(memoPathFor(p)).constData());
-       },
+      {"companion a FIFO", besideAPriceList(test::Hostile::Fifo), "companion file is not a regular file"},
+      {"companion a folder", besideAPriceList(test::Hostile::Folder), "companion file is not a regular file"},
+      {"companion a link to /dev/zero", besideAPriceList(test::Hostile::DevZeroLink),
        "companion file is not a regular file"},
       {"huge companion that is no companion",
        [&](const QString& p) { return makePriceList(p) || sparse(memoPathFor(p), "not a companion"); },

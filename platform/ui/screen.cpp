@@ -13,6 +13,13 @@ QSize& forced() {
   static QSize s;
   return s;
 }
+
+// Where a window of that outer size stands in the middle of the area (at its left or top
+// edge when it is wider or taller).
+QPoint centredIn(const QRect& area, QSize outer) {
+  return {area.x() + std::max(0, (area.width() - outer.width()) / 2),
+          area.y() + std::max(0, (area.height() - outer.height()) / 2)};
+}
 }  // namespace
 
 QSize size() {
@@ -32,17 +39,13 @@ void fitOnScreen(QWidget* window, QSize preferred) {
   const QSize frame(16, 40);
   const QRect area = availableArea();
   window->resize(preferred.boundedTo(area.size() - frame));
-  const QSize outer = window->size() + frame;
-  window->move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-               area.y() + std::max(0, (area.height() - outer.height()) / 2));
+  window->move(centredIn(area, window->size() + frame));
 }
 
 void setSizeForTests(QSize s) { forced() = s; }
 
 void centre(QWidget* window) {
-  const QSize screen = size();
-  window->move(std::max(0, (screen.width() - window->width()) / 2),
-               std::max(0, (screen.height() - window->height()) / 2));
+  window->move(centredIn(QRect(QPoint(0, 0), size()), window->size()));
 }
 
 void centreOver(QWidget* window, const QWidget* over) {
